@@ -1,0 +1,24 @@
+# Third-party libraries, gathered into one interface target cv5_deps that only platform/ links publicly.
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_library(IMGUI_LIB imgui REQUIRED)
+find_path(IMGUI_INCLUDE imgui.h PATH_SUFFIXES imgui REQUIRED)
+
+# Debian's libimgui.a lacks the SDL_Renderer backend: compile it from the packaged example source.
+set(IMGUI_SDLRENDERER_SRC /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
+add_library(cv5_imgui STATIC ${IMGUI_SDLRENDERER_SRC})
+target_include_directories(cv5_imgui SYSTEM PUBLIC ${IMGUI_INCLUDE} ${IMGUI_INCLUDE}/backends)
+target_link_libraries(cv5_imgui PUBLIC ${IMGUI_LIB} SDL2::SDL2 Freetype::Freetype PkgConfig::STB)
+target_compile_options(cv5_imgui PRIVATE -w)
+
+add_library(cv5_deps INTERFACE)
+target_link_libraries(cv5_deps INTERFACE cv5_imgui SDL2::SDL2 Freetype::Freetype PNG::PNG JPEG::JPEG ZLIB::ZLIB
+                      PkgConfig::FFMPEG PkgConfig::FONTCONFIG PkgConfig::STB)

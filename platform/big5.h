@@ -1,0 +1,28 @@
+// Big5 text helpers: the system's texts are Big5 bytes at run time; source literals are UTF-8.
+// B5() converts a UTF-8 literal to Big5 once and keeps the result for the life of the program.
+// Big5ToUtf8() is the boundary conversion (window title, boxes, menus, logs, file names on disk).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// UTF-8 -> Big5 (CP950). A byte 0x81 that is not part of valid UTF-8 is copied through together with
+// the byte after it, so "\x81\x69" in a literal stays the two raw bytes. Characters Big5 lacks become '?'.
+std::string Utf8ToBig5(std::string_view utf8);
+
+// Big5 -> UTF-8. Pairs the CP950 table refuses whose lead byte is 0x81 are read as code page 932
+// (the same punctuation row); any other refused pair, or a lone lead byte, becomes U+FFFD.
+std::string Big5ToUtf8(std::string_view big5);
+
+// The Unicode code point of one Big5 pair, with the same fallback rule; 0xFFFD when none.
+char32_t Big5PairToUnicode(uint8_t lead, uint8_t trail);
+
+// True when c is a Big5 lead byte (0x81-0xFE): the next byte belongs to the same character.
+inline bool IsBig5Lead(uint8_t c) { return c >= 0x81 && c <= 0xFE; }
+
+}  // namespace plat
+
+// The Big5 form of a UTF-8 literal, converted at first use and cached (the pointer stays valid).
+const char* B5(const char* utf8_literal);

@@ -442,6 +442,7 @@ class Assembler {
     out_.insert(out_.end(), b, b + 4);
   }
   uint32_t Intern(const std::string& s) {
+    pool_used_ = true;
     auto it = pool_index_.find(s);
     if (it != pool_index_.end()) return it->second;
     auto off = static_cast<uint32_t>(pool_.size());
@@ -612,7 +613,7 @@ class Assembler {
     if (Peek().kind == Tk::LabelRef) DefineLabel(Next(), static_cast<uint32_t>(start));
     const Token& t = Peek();
     if (t.kind == Tk::End) return;
-    if (t.kind == Tk::Directive) return Directive();
+    if (t.kind == Tk::Directive && t.text != "raw") return Directive();
     if (IsPunct("}")) {
       Next();
       if (blocks_.empty()) Fail(t, "'}' without an open block");
@@ -927,7 +928,7 @@ class Assembler {
       } while (IsPunct(",") && (Next(), true));
       ExpectEnd();
     } else if (d.text == "pool") {
-      if (!pool_.empty() || !code_.empty()) Fail(d, ".pool must come before everything that uses the pool");
+      if (pool_used_) Fail(d, ".pool must come before everything that uses the pool");
       for (bool first = true;; first = false) {
         if (!first) {
           if (Peek().kind == Tk::End) break;
@@ -962,10 +963,6 @@ class Assembler {
           Fail(t, ".bytes wants bytes, @\"text\" or @*label");
         }
       }
-    } else if (d.text == "raw") {
-      RawCommand();
-      ExpectEnd();
-      Emit(kLineEnd);
     } else {
       Fail(d, "unknown directive ." + d.text);
     }
@@ -993,7 +990,7 @@ class Assembler {
   }
 
   AsmOptions opt_;
-  bool mex_ = false, noend_ = false, failed_ = false;
+  bool mex_ = false, noend_ = false, failed_ = false, pool_used_ = false;
   int line_ = 0;
   Lexer* lexer_ = nullptr;
   std::vector<Token> toks_;

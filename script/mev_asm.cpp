@@ -145,7 +145,7 @@ int Utf8Length(uint8_t c) {
   return 0;
 }
 
-const char* const kKeywords[] = {"LET",  "GOTO", "GOSUB", "RETURN", "END",  "CLEAR", "PRINT", "IF",  "THEN",
+const char* const kKeywords[] = {"LET",  "GOTO", "GOSUB", "RETURN", "END",  "CLEAR", "PRINT", "IF",   "THEN",
                                  "ELSE", "FOR",  "TO",    "STEP",   "NEXT", "POKE",  "ON",    "LOAD", "RUN",
                                  "RND",  "PEEK", "INT",   "ABS",    "SGN",  "VAL",   "LEN",   "STR$", "HEX$"};
 
@@ -207,7 +207,8 @@ class Lexer {
         for (const char* p : two)
           if (s_.substr(i_, 2) == p) t.text = p;
         if (t.text.empty()) {
-          if (!std::strchr(",()=<>+-*/%:{}@", c)) throw LineError{t.col, std::string("unexpected character '") + char(c) + "'"};
+          if (!std::strchr(",()=<>+-*/%:{}@", c))
+            throw LineError{t.col, std::string("unexpected character '") + char(c) + "'"};
           t.text = std::string(1, char(c));
         }
         i_ += t.text.size();
@@ -412,9 +413,7 @@ class Assembler {
     if (p_ < toks_.size() - 1) ++p_;
     return t;
   }
-  bool IsPunct(const char* s, size_t ahead = 0) const {
-    return Peek(ahead).kind == Tk::Punct && Peek(ahead).text == s;
-  }
+  bool IsPunct(const char* s, size_t ahead = 0) const { return Peek(ahead).kind == Tk::Punct && Peek(ahead).text == s; }
   bool IsWord(const char* kw, size_t ahead = 0) const {
     return Peek(ahead).kind == Tk::Ident && IEquals(Peek(ahead).text, kw);
   }
@@ -565,7 +564,8 @@ class Assembler {
       return;
     }
     if (IsStrVar(t) || t.kind == Tk::String) Fail(t, "a string where an integer is expected");
-    Fail(t, t.kind == Tk::End ? "expected an integer operand" : "expected an integer operand, not '" + Spelling(t) + "'");
+    Fail(t,
+         t.kind == Tk::End ? "expected an integer operand" : "expected an integer operand, not '" + Spelling(t) + "'");
   }
 
   void StrExpr() {
@@ -804,8 +804,10 @@ class Assembler {
     Emit(str ? kStrVar : kIntVar);
     Emit32(InternVar(v, str));
     Emit(kAssignTok);
-    if (str) StrExpr();
-    else IntExpr();
+    if (str)
+      StrExpr();
+    else
+      IntExpr();
   }
 
   void PrintItems() {
@@ -867,7 +869,8 @@ class Assembler {
     bool single = r.second - r.first == 1;
     if (single && IsIntVar(t)) return 'I';
     if (single && IsStrVar(t)) return 'S';
-    if (t.kind == Tk::String || IsStrVar(t) || (t.kind == Tk::Ident && (IEquals(t.text, "STR$") || IEquals(t.text, "HEX$"))))
+    if (t.kind == Tk::String || IsStrVar(t) ||
+        (t.kind == Tk::Ident && (IEquals(t.text, "STR$") || IEquals(t.text, "HEX$"))))
       return 's';
     return 'i';
   }
@@ -877,8 +880,10 @@ class Assembler {
     for (size_t i = 0; i < ops.size(); ++i) {
       if (i) Emit(kOpSep);
       p_ = ops[i].first;
-      if (kinds[i] == 's' || kinds[i] == 'S') StrExpr();
-      else IntExpr();
+      if (kinds[i] == 's' || kinds[i] == 'S')
+        StrExpr();
+      else
+        IntExpr();
       if (p_ != ops[i].second) Fail(Peek(), "unexpected '" + Spelling(Peek()) + "' in an operand");
     }
     p_ = end;
@@ -895,10 +900,12 @@ class Assembler {
     std::string kinds;
     for (auto r : ops) kinds += OperandKind(r);
     if (checked && !SignatureAccepts(c.signature, kinds))
-      Fail(name_tok, std::string(c.name) + " takes " + PrettySig(c.signature) + " (i integer, v value, s string, I integer variable, S string variable)");
+      Fail(name_tok, std::string(c.name) + " takes " + PrettySig(c.signature) +
+                         " (i integer, v value, s string, I integer variable, S string variable)");
     if (checked && std::strcmp(c.name, "GetSelRnd") == 0 && ops.size() >= 2) {
       const Token& n = toks_[ops[1].first];
-      if (ops[1].second - ops[1].first == 1 && n.kind == Tk::Number && n.num / 100 != static_cast<int64_t>(ops.size()) - 2)
+      if (ops[1].second - ops[1].first == 1 && n.kind == Tk::Number &&
+          n.num / 100 != static_cast<int64_t>(ops.size()) - 2)
         Fail(n, "GetSelRnd: the count does not match the variables that follow");
     }
     EmitCode(c.code);
@@ -956,9 +963,12 @@ class Assembler {
           Emit(static_cast<uint8_t>(t.num / 100));
         } else if (t.kind == Tk::Punct && t.text == "@") {
           const Token& s = Next();
-          if (s.kind == Tk::String) Emit32(Intern(s.name));
-          else if (s.kind == Tk::LabelRef) Emit32(Intern(s.name));
-          else Fail(s, "@ wants a \"string\" or a *label");
+          if (s.kind == Tk::String)
+            Emit32(Intern(s.name));
+          else if (s.kind == Tk::LabelRef)
+            Emit32(Intern(s.name));
+          else
+            Fail(s, "@ wants a \"string\" or a *label");
         } else {
           Fail(t, ".bytes wants bytes, @\"text\" or @*label");
         }

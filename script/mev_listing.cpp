@@ -17,7 +17,7 @@ namespace {
 bool IdentStartB(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 bool IdentCharB(uint8_t c) { return IdentStartB(c) || (c >= '0' && c <= '9'); }
 
-const char* const kReserved[] = {"LET",  "GOTO", "GOSUB", "RETURN", "END",  "CLEAR", "PRINT", "IF",  "THEN",
+const char* const kReserved[] = {"LET",  "GOTO", "GOSUB", "RETURN", "END",  "CLEAR", "PRINT", "IF",   "THEN",
                                  "ELSE", "FOR",  "TO",    "STEP",   "NEXT", "POKE",  "ON",    "LOAD", "RUN",
                                  "RND",  "PEEK", "INT",   "ABS",    "SGN",  "VAL",   "LEN",   "STR$", "HEX$"};
 
@@ -82,8 +82,11 @@ std::string NameText(const std::string& b, char kind) {
 std::string NumberText(int32_t v) {
   char buf[32];
   int64_t mag = v < 0 ? -int64_t{v} : v;
-  if (mag % 100 == 0) std::snprintf(buf, sizeof buf, "%s%lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100));
-  else std::snprintf(buf, sizeof buf, "%s%lld.%02lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100), static_cast<long long>(mag % 100));
+  if (mag % 100 == 0)
+    std::snprintf(buf, sizeof buf, "%s%lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100));
+  else
+    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100),
+                  static_cast<long long>(mag % 100));
   return buf;
 }
 
@@ -217,11 +220,16 @@ class Lister {
           }
           uint8_t i = At(p);
           out += " ";
-          if (i == kIntLit) out += (++p, NumberText(static_cast<int32_t>(U32(p))));
-          else if (i == kStrLit) out += (++p, Quote(Pool(U32(p))));
-          else if (i == kIntVar) out += Operand(p, kIntVar, 'I');
-          else if (i == kStrVar) out += Operand(p, kStrVar, 'S');
-          else throw Fail{};
+          if (i == kIntLit)
+            out += (++p, NumberText(static_cast<int32_t>(U32(p))));
+          else if (i == kStrLit)
+            out += (++p, Quote(Pool(U32(p))));
+          else if (i == kIntVar)
+            out += Operand(p, kIntVar, 'I');
+          else if (i == kStrVar)
+            out += Operand(p, kStrVar, 'S');
+          else
+            throw Fail{};
         }
         if (out == "PRINT") throw Fail{};
         return out;

@@ -11,8 +11,8 @@
 
 #include "core/message.h"
 #include "platform/big5.h"
-#include "script/meve_hooks.h"
 #include "script/mev_commands.h"
+#include "script/meve_hooks.h"
 #include "script/mvx_commands.h"
 
 using namespace mev;
@@ -205,8 +205,8 @@ bool Meve::NextOperand() {
 
 void MEVEerror(Meve* m, const char* command, const char* text) {
   char caption[256];
-  std::snprintf(caption, sizeof caption, B5("%s指令  發生劇本='%s'(bank%d)"), command ? command : "",
-                m->GetBankName(), m->bank);
+  std::snprintf(caption, sizeof caption, B5("%s指令  發生劇本='%s'(bank%d)"), command ? command : "", m->GetBankName(),
+                m->bank);
   ShowMessage(caption, text ? text : "");
 }
 
@@ -229,12 +229,24 @@ struct Row {
 };
 
 const Row kStatements[] = {
-    {kLet, MVX_stmt_Let},       {kIntVar, MVX_stmt_LetImplicit}, {kStrVar, MVX_stmt_LetImplicit},
-    {kGoto, MVX_stmt_Goto},     {kGosub, MVX_stmt_Gosub},        {kReturn, MVX_stmt_Return},
-    {kPrint, MVX_stmt_Print},   {kIf, MVX_stmt_If},              {kFor, MVX_stmt_For},
-    {kNext, MVX_stmt_Next},     {kEnd, MVX_stmt_End},            {kFinalEnd, MVX_stmt_End},
-    {kPoke, MVX_stmt_Poke},     {kOn, MVX_stmt_On},              {kBlockEnd, MVX_stmt_BlockEnd},
-    {kLoad, MVX_stmt_Load},     {kRun, MVX_stmt_Run},            {kClear, MVX_stmt_Clear},
+    {kLet, MVX_stmt_Let},
+    {kIntVar, MVX_stmt_LetImplicit},
+    {kStrVar, MVX_stmt_LetImplicit},
+    {kGoto, MVX_stmt_Goto},
+    {kGosub, MVX_stmt_Gosub},
+    {kReturn, MVX_stmt_Return},
+    {kPrint, MVX_stmt_Print},
+    {kIf, MVX_stmt_If},
+    {kFor, MVX_stmt_For},
+    {kNext, MVX_stmt_Next},
+    {kEnd, MVX_stmt_End},
+    {kFinalEnd, MVX_stmt_End},
+    {kPoke, MVX_stmt_Poke},
+    {kOn, MVX_stmt_On},
+    {kBlockEnd, MVX_stmt_BlockEnd},
+    {kLoad, MVX_stmt_Load},
+    {kRun, MVX_stmt_Run},
+    {kClear, MVX_stmt_Clear},
     {0, nullptr},
 };
 
@@ -282,7 +294,8 @@ static void UnknownInstruction(Meve* m) {
   int b[5];
   for (int i = 0; i < 5; ++i) b[i] = std::max(0, m->CodeByte(m->inst_start - 1 + i));
   m->flags &= ~kMeveRunning;
-  MEVEerror(m, "??", FormatMessage(B5("無法處理的指令 (inst=%02X [%02X] %02X %02X %02X)"), b[0], b[1], b[2], b[3], b[4]));
+  MEVEerror(m, "??",
+            FormatMessage(B5("無法處理的指令 (inst=%02X [%02X] %02X %02X %02X)"), b[0], b[1], b[2], b[3], b[4]));
 }
 
 // 0: the handler ran; 1: unknown instruction.

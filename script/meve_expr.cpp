@@ -34,19 +34,15 @@ int32_t Rnd(int32_t n) {
 
 int32_t ApplyFunction(Meve* m, uint8_t fn, int32_t v) {
   switch (fn) {
-    case kFnRnd:
-      return Rnd(v);
+    case kFnRnd: return Rnd(v);
     case kFnPeek: {
       int32_t out = 0;
       if (m->owner->Peek(v / 100, &out) != 0) out = 0;
       return out;
     }
-    case kFnInt:
-      return v / 100 * 100;
-    case kFnAbs:
-      return MeveWrap(std::llabs(static_cast<int64_t>(v)));
-    case kFnSgn:
-      return v < 0 ? -100 : v > 0 ? 100 : 0;
+    case kFnInt: return v / 100 * 100;
+    case kFnAbs: return MeveWrap(std::llabs(static_cast<int64_t>(v)));
+    case kFnSgn: return v < 0 ? -100 : v > 0 ? 100 : 0;
   }
   return v;
 }
@@ -54,10 +50,8 @@ int32_t ApplyFunction(Meve* m, uint8_t fn, int32_t v) {
 int32_t Combine(uint8_t op, int32_t r, int32_t v) {
   const int64_t a = r, b = v;
   switch (op) {
-    case kAdd:
-      return MeveWrap(a + b);
-    case kSub:
-      return MeveWrap(a - b);
+    case kAdd: return MeveWrap(a + b);
+    case kSub: return MeveWrap(a - b);
     case kMul:
       if (r % 100 == 0) return MeveWrap(a / 100 * b);
       if (v % 100 == 0) return MeveWrap(a * (b / 100));
@@ -215,8 +209,10 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
       int32_t v = MEVEcalcint(m);
       if (m->PeekByte() == kClose) m->IncPos();
       char text[24];
-      if (b == kFnStr) MeveValueText(v, text, sizeof text);
-      else std::snprintf(text, sizeof text, "%X", static_cast<uint32_t>(v / 100));
+      if (b == kFnStr)
+        MeveValueText(v, text, sizeof text);
+      else
+        std::snprintf(text, sizeof text, "%X", static_cast<uint32_t>(v / 100));
       piece(text);
     } else {
       return buffer;
@@ -224,9 +220,7 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
   }
 }
 
-static void BadVariableItem() {
-  MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n"));
-}
+static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }
 
 MeveVarInt* MEVEgetvalint(Meve* m) {
   if (m->PeekByte() != kIntVar || m->Faulted()) {

@@ -137,7 +137,8 @@ void MVX_stmt_Print(Meve* m) {
       MeveVarInt* v = MEVEgetvalint(m);
       int32_t x = v ? v->value : 0;
       int64_t mag = x < 0 ? -int64_t{x} : x;
-      MeveTrace("%s%lld.%02lld", x < 0 ? "-" : "", static_cast<long long>(mag / 100), static_cast<long long>(mag % 100));
+      MeveTrace("%s%lld.%02lld", x < 0 ? "-" : "", static_cast<long long>(mag / 100),
+                static_cast<long long>(mag % 100));
     } else if (b == kStrVar) {
       MeveVarStr* v = MEVEgetvalstr(m);
       MeveTrace("%s", v ? v->value : "");
@@ -217,8 +218,10 @@ void MVX_stmt_Next(Meve* m) {
     return;
   }
   var->value = MeveWrap(int64_t{var->value} + f.step);
-  if ((f.step < 0 && var->value < f.to) || (f.step >= 0 && var->value > f.to)) m->DeleteFor(var->name);
-  else m->SetPos(f.loop_pos);
+  if ((f.step < 0 && var->value < f.to) || (f.step >= 0 && var->value > f.to))
+    m->DeleteFor(var->name);
+  else
+    m->SetPos(f.loop_pos);
 }
 
 void MVX_stmt_End(Meve* m) {
@@ -249,8 +252,10 @@ void MVX_stmt_On(Meve* m) {
   int count = 0;
   while (m->PeekByte() == kLabel && !m->Faulted()) {
     m->IncPos();
-    if (++count == n) chosen = m->GetStrPtr();
-    else m->AddPos(4);
+    if (++count == n)
+      chosen = m->GetStrPtr();
+    else
+      m->AddPos(4);
     if (m->PeekByte() == kOpSep) m->IncPos();
   }
   if (m->Faulted() || !chosen) return;  // n outside 1..count: go on behind the list

@@ -150,7 +150,8 @@ void MVX_cmd_GetSelRnd(Meve* m) {
   std::vector<MeveVarInt*> vars;
   for (int32_t i = 0; i < count && !m->Faulted(); ++i) {
     if (!MvxNext(m)) {
-      MEVEerror(m, "GetSelRnd", FormatMessage(B5("取得變數的數目不足。請確認（選擇範圍=%d,選擇數=%d）\n"), range, count));
+      MEVEerror(m, "GetSelRnd",
+                FormatMessage(B5("取得變數的數目不足。請確認（選擇範圍=%d,選擇數=%d）\n"), range, count));
       return;
     }
     vars.push_back(MvxIntVar(m));
@@ -158,7 +159,8 @@ void MVX_cmd_GetSelRnd(Meve* m) {
   if (m->Faulted()) return;
   if (range <= 0 || range < count || count > kMaxVars || range > kMaxRange) {
     MEVEerror(m, "GetSelRnd",
-              FormatMessage(B5("選擇範圍在0以下，或是選擇數比選擇範圍還大。請確認。（選擇範圍=%d,選擇數=%d）\n"), range, count));
+              FormatMessage(B5("選擇範圍在0以下，或是選擇數比選擇範圍還大。請確認。（選擇範圍=%d,選擇數=%d）\n"), range,
+                            count));
     return;
   }
   bool taken[kMaxRange] = {};

@@ -29,9 +29,12 @@ int Mev(int argc, char** argv) {
   mev::AsmOptions opt;
   std::vector<const char*> files;
   for (int i = 0; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--mex")) opt.mex = true;
-    else if (!std::strcmp(argv[i], "--big5")) opt.big5 = true;
-    else files.push_back(argv[i]);
+    if (!std::strcmp(argv[i], "--mex"))
+      opt.mex = true;
+    else if (!std::strcmp(argv[i], "--big5"))
+      opt.big5 = true;
+    else
+      files.push_back(argv[i]);
   }
   if (files.size() != 2) {
     std::fprintf(stderr, "cvtool mev: usage: cvtool mev IN OUT.BBN [--mex] [--big5]\n");
@@ -76,7 +79,7 @@ const cvtool::Registrar kMev({"mev", "IN OUT.BBN [--mex] [--big5]",
                               "assemble an event-script source (UTF-8, or Big5 with --big5) into a compiled script; "
                               "--mex writes the \"MEX0\" form",
                               Mev});
-const cvtool::Registrar kUnmev({"unmev", "IN.BBN", "print the listing of a compiled script (assembles back to the same bytes)",
-                                Unmev});
+const cvtool::Registrar kUnmev({"unmev", "IN.BBN",
+                                "print the listing of a compiled script (assembles back to the same bytes)", Unmev});
 
 }  // namespace

@@ -10,10 +10,10 @@
 
 #include "platform/big5.h"
 #include "platform/random.h"
+#include "script/mev_asm.h"
 #include "script/meve.h"
 #include "script/meve_hooks.h"
 #include "script/meve_sys.h"
-#include "script/mev_asm.h"
 #include "support/msgbox_recorder.h"
 
 class ScriptHarness {
@@ -49,7 +49,9 @@ class ScriptHarness {
     EXPECT_TRUE(r.ok) << r.Report() << "\nsource:\n" << src;
     return r.bytes;
   }
-  void Install(const std::string& name, std::vector<uint8_t> bytes) { files["MEV\\" + name + ".BBN"] = std::move(bytes); }
+  void Install(const std::string& name, std::vector<uint8_t> bytes) {
+    files["MEV\\" + name + ".BBN"] = std::move(bytes);
+  }
   // Assembles, installs under the name, loads into the bank; true on success.
   bool LoadSource(int bank, const std::string& name, const std::string& src, bool mex = false) {
     Install(name, Compile(src, mex));

@@ -491,8 +491,13 @@ class Assembler {
     if (++parens_.back() > 16) Fail(t, "more than 16 nested parentheses");
   }
 
+  // An integer expression evaluated on its own (a new evaluator with its own 16 levels).
   void IntExpr() {
     Nest n(this, Peek());
+    IntSeq();
+  }
+
+  void IntSeq() {
     IntTerm(true);
     static const char ops[] = "+-*/%";
     while (Peek().kind == Tk::Punct && Peek().text.size() == 1 && std::strchr(ops, Peek().text[0])) {
@@ -527,7 +532,7 @@ class Assembler {
       Next();
       OpenParen(t);
       Emit(kOpen);
-      IntExpr();
+      IntSeq();
       Expect(")");
       --parens_.back();
       Emit(kClose);

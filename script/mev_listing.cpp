@@ -292,12 +292,15 @@ class Lister {
     if (b < 0x20 || b > 0x7F) throw Fail{};
     uint16_t code = static_cast<uint16_t>(b | At(p++) << 8);
     std::string ops, kinds;
+    int32_t count_literal = -1;  // GetSelRnd's count when it is a plain literal
     for (bool first = true; !EndsStmt(p); first = false) {
       if (!first) {
         if (At(p++) != kOpSep) throw Fail{};
         ops += ",";
       }
       ops += " ";
+      if (kinds.size() == 1 && At(p) == kIntLit && EndsStmtOrSep(p + 5))
+        count_literal = static_cast<int32_t>(ReadU32(&f_[l_.code + p + 1]));
       uint8_t i = At(p);
       bool bare = (i == kIntVar || i == kStrVar) && EndsStmtOrSep(p + 5);
       if (bare) {
@@ -315,7 +318,9 @@ class Lister {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", code);
     if (!c) return std::string(".raw ") + hex + ops;
-    if (!SignatureAccepts(c->signature, kinds)) return std::string(".raw ") + c->name + ops;
+    bool count_ok = std::strcmp(c->name, "GetSelRnd") != 0 || count_literal < 0 ||
+                    count_literal / 100 == static_cast<int32_t>(kinds.size()) - 2;
+    if (!count_ok || !SignatureAccepts(c->signature, kinds)) return std::string(".raw ") + c->name + ops;
     return c->name + ops;
   }
   bool EndsStmtOrSep(size_t p) const { return EndsStmt(p) || f_[l_.code + p] == kOpSep; }

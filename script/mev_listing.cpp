@@ -299,7 +299,7 @@ class Lister {
         ops += ",";
       }
       ops += " ";
-      if (kinds.size() == 1 && At(p) == kIntLit && EndsStmtOrSep(p + 5))
+      if (kinds.size() == 1 && p + 5 <= end_ && At(p) == kIntLit && EndsStmtOrSep(p + 5))
         count_literal = static_cast<int32_t>(ReadU32(&f_[l_.code + p + 1]));
       uint8_t i = At(p);
       bool bare = (i == kIntVar || i == kStrVar) && EndsStmtOrSep(p + 5);

@@ -61,6 +61,7 @@ void MVX_cmd_GetGosubBank(Meve* m) {
 void MVX_cmd_Popup(Meve* m) {
   char text[256], caption[256];
   MEVEcalcstr(m, text);
+  if (m->Faulted()) return;
   std::snprintf(caption, sizeof caption, "Popup : %s (bank%d)", m->GetBankName(), m->bank);
   ReportMessage(caption, text);
 }
@@ -137,6 +138,7 @@ void MVX_cmd_StrCmp(Meve* m) {
   MvxNext(m);
   MEVEcalcstr(m, b);
   MeveVarInt* v = MvxNextIntVar(m);
+  if (m->Faulted()) return;
   int c = std::strncmp(a, b, kMeveStrMax);
   MvxStore(v, c == 0 ? 0 : c > 0 ? 100 : -100);
 }

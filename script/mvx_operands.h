@@ -7,7 +7,14 @@
 // The next operand's separator; false (nothing consumed) when the operand is absent.
 inline bool MvxNext(Meve* m) { return m->NextOperand(); }
 
+// An operand that is simply not there (the statement ends) is absent: no record and no fault.
+inline bool MvxAbsent(Meve* m) {
+  uint8_t b = m->PeekByte();
+  return !m->Faulted() && (b == mev::kLineEnd || b == mev::kStmtSep);
+}
+
 inline MeveVarInt* MvxIntVar(Meve* m) {
+  if (MvxAbsent(m)) return nullptr;
   if (m->PeekByte() != mev::kIntVar) {
     m->Fault();
     return nullptr;
@@ -16,6 +23,7 @@ inline MeveVarInt* MvxIntVar(Meve* m) {
 }
 
 inline MeveVarStr* MvxStrVar(Meve* m) {
+  if (MvxAbsent(m)) return nullptr;
   if (m->PeekByte() != mev::kStrVar) {
     m->Fault();
     return nullptr;

@@ -77,3 +77,9 @@ std::vector<uint8_t> TpxWriteBm(const plat::Image& image) {
   TpxDisguiseHeader(out.data(), out.size());
   return out;
 }
+
+bool TpxDecodePicture(const std::string& file_name, uint8_t* data, size_t size, plat::Image* out) {
+  // Only ".bm" names carry the disguise, so a genuine BMP under its own name still decodes.
+  if (TpxIsBmName(file_name) && size >= 2 && data[0] == 'B' && data[1] == 'M') TpxRestoreHeader(data, size);
+  return plat::DecodeImage(std::span<const uint8_t>(data, size), out);
+}

@@ -24,3 +24,7 @@ void TpxRestoreHeader(uint8_t* data, size_t size);   // ".bm" -> TGA: bytes 0-1 
 std::vector<uint8_t> TpxWriteTga(const plat::Image& image);
 // The same TGA with the disguised header: the ".bm" picture file.
 std::vector<uint8_t> TpxWriteBm(const plat::Image& image);
+
+// Decodes a picture file as the texture loader does: a ".bm" file that starts with "BM" has its
+// header restored first (in place); other data goes to the decoders unchanged.
+bool TpxDecodePicture(const std::string& file_name, uint8_t* data, size_t size, plat::Image* out);

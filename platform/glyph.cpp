@@ -133,10 +133,17 @@ bool GlyphFont::Glyph(uint8_t lead, uint8_t trail, GlyphInfo* info, std::vector<
   if (pair && lead == 0x81 && trail == 0x57) return true;  // the icon cell
   char32_t cp = pair ? Big5PairToUnicode(lead, trail) : lead < 0x80 ? lead : 0xFFFD;
   FT_Face f = face_->face;
-  if (FT_Load_Char(f, cp, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return false;
+  if (FT_Error e = FT_Load_Char(f, cp, FT_LOAD_NO_HINTING | FT_LOAD_RENDER); e != 0) {
+    const char* text = FT_Error_String(e);
+    error_ = text ? text : "glyph error " + std::to_string(e);
+    return false;
+  }
   const FT_Bitmap& bm = f->glyph->bitmap;
   if (bm.width == 0 || bm.rows == 0 || !bm.buffer) return true;  // blank: a space
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    error_ = "glyph bitmap is not 8-bit grey";
+    return false;
+  }
   int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
   info->black_box_x = w;
   info->black_box_y = h;

@@ -36,6 +36,8 @@ class GlyphFont {
   // The glyph of one character: a single byte, or a Big5 lead and trail byte (trail 0 for one byte).
   // The icon cell 0x81 0x57 is blank here (the text layout draws it). False when FreeType fails.
   bool Glyph(uint8_t lead, uint8_t trail, GlyphInfo* info, std::vector<uint8_t>* bitmap);
+  // The system's text for the last failure of Glyph (UTF-8).
+  const std::string& LastError() const { return error_; }
 
  private:
   GlyphFont() = default;
@@ -44,6 +46,7 @@ class GlyphFont {
   int cell_ = 0;
   int ascent_ = 0;
   std::string family_;
+  std::string error_;
 };
 
 // The fontconfig family a Big5 face name stands for ("標楷體" -> "AR PL UKai TW").

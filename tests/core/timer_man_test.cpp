@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/test_clock.h"
 
 TEST(TimerMan, SamplesTheClockOncePerFrame) {
@@ -14,12 +16,16 @@ TEST(TimerMan, SamplesTheClockOncePerFrame) {
   EXPECT_EQ(cTimerMan->GetNow(), 5040u);
 }
 
-TEST(TimerMan, DefaultClockIsRestoredAndAdvances) {
-  { TestClock clock(7); }
-  TimerMan man;  // back on the steady clock: two samples never run backwards
-  uint32_t first = man.GetNow();
-  man.Update();
-  EXPECT_LE(man.GetNow() - first, 60000u);
+TEST(TimerMan, DefaultClockIsTheSteadyClockInMilliseconds) {
+  { TestClock clock(7); }  // installs and then restores the default source
+  auto steady_ms = [] {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  };
+  uint32_t before = steady_ms();
+  TimerMan man;
+  uint32_t after = steady_ms();
+  EXPECT_LE(man.GetNow() - before, after - before);  // sampled between the two readings
 }
 
 TEST(TimerMan, StopwatchMeasuresFromTheFrameSample) {

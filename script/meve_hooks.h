@@ -12,10 +12,9 @@ namespace mev {
 
 // Reads the whole file at a data path of the game's form ("MEV\talk\main.BBN"); false when it cannot.
 using LoadHook = std::function<bool(const char* path, std::vector<uint8_t>& out)>;
-// The default reads the path as a loose file under the game folder (backslashes as folder separators).
+// The default loads through the package layer (PKGFload: a package or a loose file of the game folder).
 bool DefaultLoad(const char* path, std::vector<uint8_t>& out);
-void SetGameFolder(std::string folder);  // the default's root; "" is the current folder
-LoadHook SetLoadHook(LoadHook hook);     // empty restores the default; returns the previous hook
+LoadHook SetLoadHook(LoadHook hook);  // empty restores the default; returns the previous hook
 bool LoadFile(const char* path, std::vector<uint8_t>& out);
 
 // The input the waits read, once per call.
@@ -30,7 +29,8 @@ using InputHook = std::function<InputState()>;
 InputHook SetInputHook(InputHook hook);  // empty: nothing held
 InputState Input();
 
-// The frame clock's milliseconds (sampled once a frame); the default reads a steady clock.
+// The frame clock's milliseconds (sampled once a frame): TimerMan's sample, or the system's tick count
+// while no TimerMan exists.
 using ClockHook = std::function<uint32_t()>;
 ClockHook SetClockHook(ClockHook hook);
 uint32_t NowMs();

@@ -33,7 +33,10 @@ int GRPcreateDevice() {
   GrpState& g = GRPstate();
   plat::DeviceResult r = plat::DeviceResult::Ok;
   g.device = plat::Device::Create(CurrentParams(), &r);
-  if (g.device) return 0;
+  if (g.device) {
+    g.flip_parity = 1;
+    return 0;
+  }
   if (r == plat::DeviceResult::OutOfVideoMemory)
     ReportMessage(B5("GRPcreate"), B5("Direct3D進行處理時所需的顯示卡記憶體不足"));
   else if (r == plat::DeviceResult::NotAvailable)

@@ -2,9 +2,9 @@
 #include "core/mime.h"
 
 #include "core/message.h"
-#include "core/tex_base_picture.h"
 #include "core/timer_man.h"
 #include "core/tpx.h"
+#include "core/tpx_load.h"
 #include "platform/big5.h"
 
 namespace {
@@ -47,7 +47,7 @@ int Mime::SetTexture(int32_t texture) {
 int Mime::LoadTexture(const char* name) {
   ReleaseOwnedTexture();
   int32_t handle = 0;
-  int status = TexBaseLoadPicture(&handle, name);
+  int status = TPXload(&handle, name);
   if (status != 0) {
     ReportMessage(B5("Mime::LoadTexture"), FormatMessage(B5("結構(%s)的讀取失敗了."), name ? name : ""));
     return status;

@@ -2,12 +2,12 @@
 #include "core/mime_ctrl.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <span>
 
 #include "core/message.h"
 #include "core/mime.h"
 #include "core/mime_format.h"
+#include "core/pkgf.h"
 #include "platform/big5.h"
 #include "platform/device_trace.h"
 
@@ -16,28 +16,6 @@ MimeCtrl* cMimeCtrl = nullptr;
 namespace {
 
 constexpr int32_t MakeHandle(int slot) { return static_cast<int32_t>(MimeCtrl::kHandleTag << 16 | slot); }
-
-// The whole of a data file, by its game path ('\' separators, relative to the game folder).
-bool ReadDataFile(const char* path, std::vector<uint8_t>* out) {
-  std::string host;
-  for (const char* p = path; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 0x80 && p[1]) {  // a Big5 trail byte may be '\'
-      host += *p++;
-      host += *p;
-    } else {
-      host += c == '\\' ? '/' : *p;
-    }
-  }
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return false;
-  out->clear();
-  uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  std::fclose(f);
-  return true;
-}
 
 }  // namespace
 
@@ -96,10 +74,12 @@ int MimeCtrl::GetMime(int32_t handle, Mime** out) const {
 int MimeCtrl::Load(int32_t handle, const char* path) {
   Mime* m = Get(handle);
   if (!m || !path) return kMimeError;
-  std::vector<uint8_t> data;
-  if (!ReadDataFile(path, &data)) return kMimeError;
+  PkgfFile* in = PKGFfopen(path, "rb");
+  if (!in) return kMimeError;
   MmFile file;
-  if (!MmParse(data, &file)) return kMimeError;
+  const bool ok = MmParse(std::span<const uint8_t>(in->memory, static_cast<size_t>(in->size)), &file);
+  PKGFclose(in);
+  if (!ok) return kMimeError;
   // The file fills the frames prepared at creation and allocates nothing. Records beyond them (a
   // fifth table, a frame past the table, a ninth cell) are read past without a word.
   int bank = 0;

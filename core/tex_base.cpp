@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/message.h"
-#include "core/tex_base_picture.h"
 #include "core/timer_man.h"
+#include "core/tpx_load.h"
 #include "platform/big5.h"
 
 namespace {
@@ -73,7 +73,7 @@ void TexBase::MakeSprite(int32_t* handle, int layer, SprPart* parts, int count) 
 int TexBase::CreateTexBase(const char* name, int type) {
   type_ = 0;
   ReleasePicture();
-  if (TexBaseLoadPicture(&picture_texture_, name) != 0) {
+  if (TPXload(&picture_texture_, name) != 0) {
     picture_texture_ = 0;
     ReportMessage(B5("TexBase::CreateTexBase"), FormatMessage(B5("結構(%s)的讀取失敗了"), name ? name : ""));
     return 0xFFFF;
@@ -127,7 +127,7 @@ int TexBase::LoadTextureNext(const char* name) {
   if (next_texture_) TPXrelease(next_texture_);
   next_texture_ = 0;
   next_part_.texture = 0;
-  if (TexBaseLoadPicture(&next_texture_, name) != 0) {
+  if (TPXload(&next_texture_, name) != 0) {
     next_texture_ = 0;
     ReportMessage(B5("TexBase::LoadTextureNext"), FormatMessage(B5("結構(%s)的讀取失敗了"), name ? name : ""));
     return 0xFFFF;

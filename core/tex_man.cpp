@@ -3,8 +3,8 @@
 
 #include "core/message.h"
 #include "core/tex_base.h"
-#include "core/tex_base_picture.h"
 #include "core/tpx.h"
+#include "core/tpx_load.h"
 #include "platform/big5.h"
 
 TexMan* cTexMan = nullptr;
@@ -14,7 +14,7 @@ constexpr int kBadHandle = 0xFFFF;
 }  // namespace
 
 TexMan::TexMan() {
-  if (TexBaseLoadPicture(&white_texture_, "white") != 0) white_texture_ = 0;
+  if (TPXload(&white_texture_, "white") != 0) white_texture_ = 0;
 }
 
 TexMan::~TexMan() {

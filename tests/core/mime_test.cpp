@@ -18,7 +18,6 @@
 namespace {
 
 using layers_test::ScreenEnv;
-using layers_test::TempWorkDir;
 
 // A table whose frame j shows one cell at (10 * j, 0) of size 4 x 4, cut from (4 * j, 0).
 MmChunk Table(const std::vector<int32_t>& times) {
@@ -45,7 +44,7 @@ class MimeTest : public ::testing::Test {
 
   // Creates an animation loaded from bytes written as "a.mm".
   int32_t Loaded(const std::vector<uint8_t>& bytes) {
-    dir_.Write("mm/a.mm", bytes);
+    screen_.Write("mm/a.mm", bytes);
     int32_t h = 0;
     EXPECT_EQ(ctrl_.CreateMime(&h), 0);
     EXPECT_EQ(ctrl_.Load(h, "mm\\a.mm"), 0);
@@ -64,7 +63,6 @@ class MimeTest : public ::testing::Test {
   }
 
   ScreenEnv screen_;
-  TempWorkDir dir_;
   TestClock clock_;
   MimeCtrl ctrl_;
   MsgBoxRecorder boxes_;
@@ -256,7 +254,7 @@ TEST_F(MimeTest, ReaderStopsAtTheEndOfAFileWithCountsBeyondIt) {
 TEST_F(MimeTest, WrongMagicOrMissingFileIsRefused) {
   std::vector<uint8_t> bytes = File({Table({3, 0})});
   bytes[0] = 'M';
-  dir_.Write("bad.mm", bytes);
+  screen_.Write("bad.mm", bytes);
   int32_t h = 0;
   ctrl_.CreateMime(&h);
   EXPECT_EQ(ctrl_.Load(h, "bad.mm"), kMimeError);
@@ -409,7 +407,7 @@ TEST_F(MimeTest, TexturesAreOwnedOnlyWhenLoaded) {
   SprRec* rec = nullptr;
   SPRgetPtr(spr, &rec);
   EXPECT_EQ(rec->parts[5].texture, shared);
-  layers_test::Pictures()["face"] = {32, 32, 0xFFFF0000};
+  screen_.WritePicture("face", 32, 32, 0xFFFF0000);
   ASSERT_EQ(ctrl_.LoadTexture(h, "face"), 0);
   const int32_t owned = m->GetTexture();
   EXPECT_NE(owned, shared);
@@ -419,9 +417,10 @@ TEST_F(MimeTest, TexturesAreOwnedOnlyWhenLoaded) {
   EXPECT_EQ(ctrl_.LoadTexture(h, "nothing"), kTpxFileFailed);
   EXPECT_EQ(TPXgetTexture(owned), nullptr);
   EXPECT_EQ(rec->parts[0].texture, 0);
-  ASSERT_EQ(boxes_.boxes.size(), 1u);
-  EXPECT_EQ(boxes_.boxes[0].CaptionUtf8(), "Mime::LoadTexture");
-  EXPECT_EQ(boxes_.boxes[0].TextUtf8(), "結構(nothing)的讀取失敗了.");
+  ASSERT_EQ(boxes_.boxes.size(), 2u);  // the pool's own report, then the animation's
+  EXPECT_EQ(boxes_.boxes[0].CaptionUtf8(), "TPXload");
+  EXPECT_EQ(boxes_.boxes[1].CaptionUtf8(), "Mime::LoadTexture");
+  EXPECT_EQ(boxes_.boxes[1].TextUtf8(), "結構(nothing)的讀取失敗了.");
   // Deleting releases an owned texture and the four bank sprites.
   ASSERT_EQ(ctrl_.LoadTexture(h, "face"), 0);
   const int32_t again = m->GetTexture();

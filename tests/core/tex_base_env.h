@@ -1,36 +1,24 @@
 // Shared set-up for the picture-layer, animation and text-surface tests: a device with the texture
-// pool and sprites, solid test textures, a picture loader that makes named test pictures, a drawn
-// frame to read pixels from, and a temporary working folder for data files.
+// pool and sprites over a temporary game folder, solid test textures and picture files, and a drawn
+// frame to read pixels from.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/game_folder.h"
 #include "core/grp_device.h"
+#include "core/pkgf.h"
 #include "core/spr.h"
-#include "core/tex_base_picture.h"
 #include "core/tpx.h"
+#include "core/tpx_load_format.h"
 #include "platform/device.h"
+#include "platform/image.h"
 #include "platform/texture.h"
+#include "support/temp_dir.h"
 
 namespace layers_test {
-
-// A picture the test loader makes: a solid colour of the given size (ARGB).
-struct TestPicture {
-  int width, height;
-  uint32_t argb;
-};
-
-inline std::map<std::string, TestPicture>& Pictures() {
-  static std::map<std::string, TestPicture> pictures;
-  return pictures;
-}
 
 inline TpxColor ColourOf(uint32_t argb) {
   return {static_cast<int32_t>(argb >> 24), static_cast<int32_t>(argb >> 16 & 0xFF),
@@ -45,34 +33,38 @@ inline int32_t SolidTexture(int width, int height, uint32_t argb) {
   return h;
 }
 
-inline int LoadTestPicture(int32_t* handle, const char* name) {
-  auto it = Pictures().find(name ? name : "");
-  if (it == Pictures().end()) {
-    *handle = 0;
-    return kTpxFileFailed;
-  }
-  *handle = SolidTexture(it->second.width, it->second.height, it->second.argb);
-  return *handle ? 0 : kTpxDeviceFailed;
-}
-
+// The device, texture pool, sprites and file layer over a temporary game folder.
 class ScreenEnv {
  public:
   ScreenEnv() {
+    std::snprintf(GameFolder, sizeof GameFolder, "%s", game_.slash().c_str());
+    PKGFinit();
+    PKGFmount(nullptr);
     GRPcreateDevice();
     TPXinit();
     SPRinit();
-    previous_loader_ = SetTexBasePictureLoader(&LoadTestPicture);
-    Pictures().clear();
   }
   ~ScreenEnv() {
-    SetTexBasePictureLoader(previous_loader_);
-    Pictures().clear();
     SPRterm();
     TPXreleaseAll();
     GRPreleaseDevice();
+    PKGFterm();
+    GameFolder[0] = '\0';
   }
   ScreenEnv(const ScreenEnv&) = delete;
   ScreenEnv& operator=(const ScreenEnv&) = delete;
+
+  // A solid picture file that TPXload finds by `name` (a plain name: "name.bm").
+  void WritePicture(const std::string& name, int width, int height, uint32_t argb) const {
+    plat::Image img;
+    img.width = width;
+    img.height = height;
+    img.pixels.assign(static_cast<size_t>(width) * height, argb);
+    game_.Write(name + ".bm", TpxWriteBm(img));
+  }
+  // A file under the game folder (host path, '/' separators).
+  void Write(const std::string& rel, const std::vector<uint8_t>& bytes) const { game_.Write(rel, bytes); }
+  const TempDir& Game() const { return game_; }
 
   // Draws the sprites over opaque black and keeps the frame.
   void Draw() {
@@ -92,38 +84,8 @@ class ScreenEnv {
   }
 
  private:
-  TexBasePictureLoader previous_loader_ = nullptr;
+  TempDir game_;
   std::vector<uint32_t> frame_;
-};
-
-// A fresh temporary folder made the working folder for the object's lifetime (data paths are relative
-// to the game folder, which is the working folder while none is set).
-class TempWorkDir {
- public:
-  TempWorkDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "cv5layers.XXXXXX").string();
-    if (mkdtemp(templ.data())) path_ = templ;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempWorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempWorkDir(const TempWorkDir&) = delete;
-  TempWorkDir& operator=(const TempWorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& rel, const std::vector<uint8_t>& bytes) const {
-    std::filesystem::path p = path_ / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::filesystem::path path_, old_;
 };
 
 }  // namespace layers_test

@@ -16,7 +16,6 @@
 
 namespace {
 
-using layers_test::Pictures;
 using plat::raster::BlendPixel;
 using plat::raster::ShadeTexel;
 
@@ -33,10 +32,9 @@ uint32_t Argb(int a, int r, int g, int b) {
 class TexManTest : public ::testing::Test {
  protected:
   TexManTest() : clock_(1000) {
-    Pictures()["white"] = {256, 256, kWhite};
-    Pictures()["pic"] = {256, 256, kPic};
-    Pictures()["pic2"] = {256, 256, kPic2};
-    Pictures()["full"] = {1024, 1024, kPic};
+    screen_.WritePicture("white", 256, 256, kWhite);
+    screen_.WritePicture("pic", 256, 256, kPic);
+    screen_.WritePicture("pic2", 256, 256, kPic2);
     man_ = std::make_unique<TexMan>();
     cTexMan = man_.get();
   }
@@ -395,11 +393,14 @@ TEST_F(TexManTest, MissingPicturesAreReportedAndLeaveAWorkingLayer) {
   EXPECT_EQ(h, 0x220000);
   EXPECT_EQ(man_->GetTexture(h), 0);
   EXPECT_EQ(man_->LoadTextureNext(h, "gone"), 0xFFFF);
-  ASSERT_EQ(boxes_.boxes.size(), 2u);
-  EXPECT_EQ(boxes_.boxes[0].CaptionUtf8(), "TexBase::CreateTexBase");
-  EXPECT_EQ(boxes_.boxes[0].TextUtf8(), "結構(nothing)的讀取失敗了");
-  EXPECT_EQ(boxes_.boxes[1].CaptionUtf8(), "TexBase::LoadTextureNext");
-  EXPECT_EQ(boxes_.boxes[1].TextUtf8(), "結構(gone)的讀取失敗了");
+  // Each after the pool's own report.
+  ASSERT_EQ(boxes_.boxes.size(), 4u);
+  EXPECT_EQ(boxes_.boxes[0].CaptionUtf8(), "TPXload");
+  EXPECT_EQ(boxes_.boxes[1].CaptionUtf8(), "TexBase::CreateTexBase");
+  EXPECT_EQ(boxes_.boxes[1].TextUtf8(), "結構(nothing)的讀取失敗了");
+  EXPECT_EQ(boxes_.boxes[2].CaptionUtf8(), "TPXload");
+  EXPECT_EQ(boxes_.boxes[3].CaptionUtf8(), "TexBase::LoadTextureNext");
+  EXPECT_EQ(boxes_.boxes[3].TextUtf8(), "結構(gone)的讀取失敗了");
   // Effects still run to their end.
   man_->FadeIn(h, 100);
   man_->Shake(h, 2, 2);
@@ -439,7 +440,7 @@ TEST_F(TexManTest, DeletingLayersAndTheManagerReleasesTexturesAndSprites) {
 
 TEST_F(TexManTest, FullScreenLayerFadeInFrameMatchesTheBlendOfEveryPixel) {
   // A picture with a second colour band, drawn at 40 % of a fade in; every pixel of a strip compared.
-  Pictures()["band"] = {1024, 1024, kPic};
+  screen_.WritePicture("band", 800, 600, kPic);
   int32_t h = Layer("band", 6);
   const TpxColor band{255, 0, 200, 0};
   TPXfillRect(man_->GetTexture(h), 0, 100, 800, 10, &band);

@@ -10,6 +10,7 @@
 #include "core/mime_ctrl.h"
 #include "core/spr.h"
 #include "core/tex_base_env.h"
+#include "support/temp_dir.h"
 #include "support/test_clock.h"
 
 namespace {
@@ -52,16 +53,16 @@ const char kAnimation[] =
 
 TEST(CvtoolMm, WrittenAnimationPlaysOnASpriteWithItsFrameTimes) {
   layers_test::ScreenEnv screen;
-  layers_test::TempWorkDir dir;
-  WriteText("blink.txt", kAnimation);
-  ToolRun r = Cvtool("mm blink.txt blink.mm");
+  const TempDir& dir = screen.Game();
+  WriteText(dir / "blink.txt", kAnimation);
+  ToolRun r = Cvtool("mm " + dir / "blink.txt" + " " + dir / "blink.mm");
   ASSERT_EQ(r.status, 0) << r.out;
 
   TestClock clock(50000);
   MimeCtrl ctrl;
   int32_t h = 0;
   ASSERT_EQ(ctrl.CreateMime(&h), 0);
-  ASSERT_EQ(ctrl.Load(h, "blink.mm"), 0);
+  ASSERT_EQ(ctrl.Load(h, "BLINK.MM"), 0);
   int32_t spr0 = 0, spr1 = 0;
   ctrl.GetBankSprite(h, 0, &spr0);
   ctrl.GetBankSprite(h, 1, &spr1);
@@ -90,23 +91,23 @@ TEST(CvtoolMm, WrittenAnimationPlaysOnASpriteWithItsFrameTimes) {
 }
 
 TEST(CvtoolMm, UnmmPrintsTheFileBackInTheSameForm) {
-  layers_test::TempWorkDir dir;
-  WriteText("a.txt", kAnimation);
-  ASSERT_EQ(Cvtool("mm a.txt a.mm").status, 0);
-  ToolRun r = Cvtool("unmm a.mm");
+  TempDir dir;
+  WriteText(dir / "a.txt", kAnimation);
+  ASSERT_EQ(Cvtool("mm " + dir / "a.txt" + " " + dir / "a.mm").status, 0);
+  ToolRun r = Cvtool("unmm " + dir / "a.mm");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
             "bank\nframe 60\ncell 0 0 0 0 8 8\nframe 6\ncell 0 0 8 0 8 8\ncell 8 0 8 0 8 8\nloop\n"
             "chunk 0x20 01 FF\nbank\nframe 15\ncell 2 3 4 5 6 7\nstop\ncell -1 -2 0 0 1 1\n");
   // The printed form writes the same bytes again.
-  WriteText("b.txt", r.out);
-  ASSERT_EQ(Cvtool("mm b.txt b.mm").status, 0);
-  std::ifstream a("a.mm", std::ios::binary), b("b.mm", std::ios::binary);
+  WriteText(dir / "b.txt", r.out);
+  ASSERT_EQ(Cvtool("mm " + dir / "b.txt" + " " + dir / "b.mm").status, 0);
+  std::ifstream a(dir / "a.mm", std::ios::binary), b(dir / "b.mm", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
 
 TEST(CvtoolMm, BadInputNamesTheFileAndLine) {
-  layers_test::TempWorkDir dir;
+  TempDir dir;
   const struct {
     const char* text;
     const char* message;
@@ -120,14 +121,14 @@ TEST(CvtoolMm, BadInputNamesTheFileAndLine) {
       {"bank\njump 3\n", "bad.txt:2: unknown statement 'jump'"},
   };
   for (const auto& c : cases) {
-    WriteText("bad.txt", c.text);
-    ToolRun r = Cvtool("mm bad.txt bad.mm");
+    WriteText(dir / "bad.txt", c.text);
+    ToolRun r = Cvtool("mm " + dir / "bad.txt" + " " + dir / "bad.mm");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
-  EXPECT_EQ(Cvtool("mm none.txt x.mm").status, 1);
-  WriteText("junk.mm", "not an animation");
-  ToolRun r = Cvtool("unmm junk.mm");
+  EXPECT_EQ(Cvtool("mm " + dir / "none.txt" + " " + dir / "x.mm").status, 1);
+  WriteText(dir / "junk.mm", "not an animation");
+  ToolRun r = Cvtool("unmm " + dir / "junk.mm");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("junk.mm"), std::string::npos);
 }

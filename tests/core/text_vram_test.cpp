@@ -257,8 +257,8 @@ TEST_F(TextVramPixelTest, EachRowIsTheGlyphRendererOutputOfItsText) {
     int32_t ref = 0;
     ASSERT_EQ(TPXcreate(&ref, tv_.Width(), 16, "ref"), 0);
     const TpxColor blue{255, 0, 0, 255};
-    if (i < 2) ASSERT_EQ(cFontSet->DrawText(ref, 0, 0, 0, rows[i].c_str(), &blue), 0);
-    if (i == 2) ASSERT_EQ(cFontSet->DrawText(ref, 0, 0, 0, "MMMM", &blue), 0);
+    const char* want = i < 2 ? rows[i].c_str() : "MMMM";
+    ASSERT_EQ(cFontSet->DrawText(ref, 0, 0, 0, want, &blue), 0);
     plat::Texture* r = TPXgetTexture(ref);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < tv_.Width(); ++x) {

@@ -1,0 +1,25 @@
+// The voice folder rule.
+#include "core/snd_voice.h"
+
+#include <cctype>
+#include <cstring>
+
+int SndDaughterStage() {
+  // The daughter's manager is not part of the engine core yet: read as absent.
+  return 0;
+}
+
+std::string SndVoicePath(const char* name, int stage) {
+  std::string n = name ? name : "";
+  for (char& c : n)
+    if (c == '*') c = stage != 0 ? 'b' : 'a';
+  if (n.empty()) return "vo\\.wav";
+  char first = n[0];
+  char up = char(std::toupper(static_cast<unsigned char>(first)));
+  if (std::strchr("CEFGIJLPQRZ", up)) return std::string("vo\\") + first + "\\" + n + ".wav";
+  if (up == 'S') {
+    bool sys = n.size() > 1 && (n[1] == 'y' || n[1] == 'Y');
+    return (sys ? "vo\\sys\\" : "vo\\s\\") + n + ".wav";
+  }
+  return "vo\\" + n + ".wav";
+}

@@ -177,7 +177,7 @@ void SndMan::StreamThread() {
     if (!buffer.IsPlaying()) continue;
     s.state = 32;
     if (s.quit) break;
-    int play_block = int(buffer.GetPosition() / kStreamBlock);
+    int play_block = int(buffer.GetPosition() / kStreamBlock) % kStreamBlocks;
     if (play_block == s.end_block) {
       // The track has run out: stop the buffer here and leave the channel's bookkeeping to the main
       // thread (ApplyWorkerStop), which may be using the channel at this moment.

@@ -77,21 +77,16 @@ float SampleAt(const BufferState& b, uint32_t frame, int channel) {
   return int16_t(p[0] | p[1] << 8) / 32768.0f;
 }
 
-// Adds one buffer's sound into acc (stereo floats). Called with the core locked.
+// Adds one buffer's sound into acc (stereo floats). Called with the core locked. The position wraps
+// (or the buffer stops) as soon as it passes the end, so the cursor always reads inside the buffer.
 void MixBuffer(BufferState& b, float gain, float* acc, int frames) {
+  if (b.frames == 0) {
+    b.playing = false;
+    if (b.stop_event) b.stop_event->Set();
+    return;
+  }
   for (int i = 0; i < frames && b.playing; ++i) {
     uint32_t f = uint32_t(b.pos >> 32);
-    if (f >= b.frames) {
-      if (b.loop && b.frames) {
-        b.pos -= uint64_t(b.frames) << 32;
-        f = uint32_t(b.pos >> 32);
-      } else {
-        b.playing = false;
-        b.pos = 0;
-        if (b.stop_event) b.stop_event->Set();
-        break;
-      }
-    }
     if (gain > 0) {
       float frac = float(b.pos & 0xFFFFFFFFu) / 4294967296.0f;
       uint32_t next = f + 1 < b.frames ? f + 1 : (b.loop ? 0 : f);
@@ -102,6 +97,15 @@ void MixBuffer(BufferState& b, float gain, float* acc, int frames) {
       }
     }
     b.pos += b.step;
+    if ((b.pos >> 32) >= b.frames) {
+      if (b.loop) {
+        b.pos %= uint64_t(b.frames) << 32;
+      } else {
+        b.playing = false;
+        b.pos = 0;
+        if (b.stop_event) b.stop_event->Set();
+      }
+    }
   }
 }
 
@@ -339,8 +343,8 @@ uint32_t SoundBuffer::GetPosition() const {
 
 void SoundBuffer::SetPosition(uint32_t bytes) {
   std::lock_guard lock(Core().mutex);
-  uint32_t frame = std::min(bytes / format_.block_align, state_->frames);
-  state_->pos = uint64_t(frame) << 32;
+  uint32_t frame = bytes / format_.block_align;
+  state_->pos = frame < state_->frames ? uint64_t(frame) << 32 : 0;
 }
 
 void SoundBuffer::SetVolume(int v) {

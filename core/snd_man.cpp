@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/message.h"
-#include "core/snd_fade.h"
-#include "core/snd_file.h"
+#include "core/pkgf.h"
 #include "core/snd_stream.h"
 #include "core/snd_voice.h"
 #include "core/snd_wav.h"
+#include "core/value_track.h"
 #include "platform/audio.h"
 #include "platform/big5.h"
 
@@ -93,13 +93,15 @@ int SndMan::LoadSe(int ch, const char* name) { return LoadSPage(ch, 1, name); }
 int SndMan::LoadSPage(int ch, int kind, const char* name) {
   if (ch < 0 || ch >= kChannels || !device_) return -1;
   ReleaseSPage(ch);
-  std::vector<uint8_t> file;
-  if (!SndLoadFile(game_folder_ + (name ? name : ""), &file)) {
+  uint8_t* block = nullptr;
+  int32_t size = 0;
+  if (PKGFload(name ? name : "", &block, &size) != 0) {
     FormatMessage(B5("SndMan::LoadSPage(%d,%s):讀取失敗\n"), ch, name ? name : "");
     return -1;
   }
+  std::unique_ptr<uint8_t, int (*)(uint8_t*)> file(block, PKGFfree);
   SndWav wav;
-  if (!SndParseWav(file, &wav)) {
+  if (!SndParseWav(std::span<const uint8_t>(block, size_t(size)), &wav)) {
     FormatMessage("SndMan::LoadSPage : %s is not wavfile.\n", name ? name : "");
     return -1;
   }
@@ -232,7 +234,7 @@ void SndMan::UpdateFade(int ch) {
   SndChannel& c = channels_[ch];
   if (c.start_grace > 0) --c.start_grace;
   auto start_track = [&](double from, double to) {
-    c.fade_track = std::make_unique<SndTrack>();
+    c.fade_track = std::make_unique<ValueTrack>();
     c.fade_track->SetCount(2);
     c.fade_track->SetLoop(0);
     c.fade_track->SetDuration(uint32_t(std::max(c.fade_duration, 0)));

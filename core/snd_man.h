@@ -12,7 +12,7 @@ namespace plat {
 class AudioDevice;
 class SoundBuffer;
 }  // namespace plat
-class SndTrack;
+class ValueTrack;
 struct SndStream;
 
 struct SndChannel {
@@ -25,7 +25,7 @@ struct SndChannel {
   int32_t volume = 128;
   int32_t fade_state = 0;  // 0 idle, 1 playing, 256/257 fade-in, 512/513 fade-out
   int32_t fade_duration = 0;
-  std::unique_ptr<SndTrack> fade_track;
+  std::unique_ptr<ValueTrack> fade_track;
   int32_t start_grace = 0;
   uint32_t saved_position = 0;
   std::unique_ptr<plat::SoundBuffer> buffer;

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "core/message.h"
-#include "core/snd_file.h"
 #include "platform/audio.h"
 #include "platform/big5.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int SndMan::CreateStreamSPage(int ch, const char* name) {
 
 int SndMan::OpenStreamFile(const char* name) {
   CloseStreamFile();
-  std::FILE* f = SndOpenFile(game_folder_ + (name ? name : ""));
+  std::FILE* f = plat::OpenGameFile(game_folder_ + (name ? name : ""), "rb");
   if (!f) return -1;
   std::fseek(f, 0, SEEK_END);
   long length = std::ftell(f);

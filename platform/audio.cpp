@@ -15,6 +15,7 @@
 
 #include "platform/audio_event.h"
 #include "platform/audio_wav.h"
+#include "platform/clock.h"
 
 namespace plat {
 
@@ -188,14 +189,14 @@ float VolumeGain(int hundredths_db) {
 bool AudioFixedStep() {
   AudioCore& core = Core();
   std::lock_guard lock(core.mutex);
-  return core.refs > 0 ? core.fixed_step : EnvOn("CV5_FIXED_STEP");
+  return core.refs > 0 ? core.fixed_step : FixedStepOn() || EnvOn("CV5_FIXED_STEP");
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
   AudioCore& core = Core();
   std::unique_lock lock(core.mutex);
   if (core.refs == 0) {
-    core.fixed_step = EnvOn("CV5_FIXED_STEP");
+    core.fixed_step = FixedStepOn() || EnvOn("CV5_FIXED_STEP");
     if (!core.fixed_step) {
       lock.unlock();
       bool ok = OpenSdl(core, error);

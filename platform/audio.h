@@ -125,7 +125,8 @@ class AudioDevice {
   AudioDevice() = default;
 };
 
-// True when the output is pulled by the loop ticks (CV5_FIXED_STEP=1 at the first open).
+// True when the output is pulled by the loop ticks (the clocks' fixed step, or CV5_FIXED_STEP=1, when
+// the output opened).
 bool AudioFixedStep();
 // One loop tick: in fixed step, the pull hook and then 735 mixed frames; otherwise nothing.
 void AudioTick();

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/game_folder.h"
 #include "core/message.h"
-#include "core/snd_fade.h"
+#include "core/pkgf.h"
 #include "core/snd_voice.h"
 #include "core/snd_wav.h"
+#include "core/timer_man.h"
 #include "platform/audio.h"
 #include "platform/big5.h"
 #include "support/audio_measure.h"
@@ -20,16 +22,32 @@
 
 namespace {
 
+uint32_t g_now = 5000;
+uint32_t TestClock() { return g_now; }
+
 class SndManTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SndClockSetSource([this] { return now; });
+    std::snprintf(GameFolder, sizeof GameFolder, "%s", game.Folder().c_str());
+    PKGFinit();
+    PKGFmount(nullptr);
+    old_clock = SetTimerClock(TestClock);
+    cTimerMan = &timer;
+    SetNow(5000);
     snd = std::make_unique<SndMan>();
     ASSERT_EQ(snd->Init(nullptr, game.Folder().c_str()), 0);
   }
   void TearDown() override {
     snd.reset();
-    SndClockSetSource(nullptr);
+    cTimerMan = nullptr;
+    SetTimerClock(old_clock);
+    PKGFterm();
+    GameFolder[0] = '\0';
+  }
+  // A new frame at ms on the frame clock.
+  void SetNow(uint32_t ms) {
+    now = g_now = ms;
+    timer.Update();
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) plat::AudioTick();
@@ -44,6 +62,8 @@ class SndManTest : public ::testing::Test {
   ScopedEnv fixed{"CV5_FIXED_STEP", "1"};
   ScopedEnv wav{"CV5_AUDIO_OUT", (game / "out.wav").c_str()};
   uint32_t now = 5000;
+  TimerMan timer;
+  TimerClock old_clock = nullptr;
   std::unique_ptr<SndMan> snd;
 };
 
@@ -211,7 +231,7 @@ TEST_F(SndManTest, FadeInRisesOverItsDuration) {
   } steps[] = {{0, 0, 257}, {250, 32, 257}, {500, 64, 257}, {999, 127, 257}, {1000, 128, 257}, {1001, 128, 1}};
   uint32_t start = now;
   for (auto s : steps) {
-    now = start + s.at;
+    SetNow(start + s.at);
     snd->Main();
     EXPECT_EQ(snd->Channel(0).volume, s.volume) << s.at;
     EXPECT_EQ(snd->Channel(0).fade_state, s.state) << s.at;
@@ -228,7 +248,7 @@ TEST_F(SndManTest, FadeOutStopsAndKeepsTheSavedCursor) {
   ASSERT_EQ(snd->FadeOut(0, 1000), 0);
   uint32_t start = now;
   for (int frame = 0; frame <= 61; ++frame) {
-    now = start + uint32_t(frame * 1000 / 60) + (frame == 61 ? 2 : 0);
+    SetNow(start + uint32_t(frame * 1000 / 60) + (frame == 61 ? 2 : 0));
     snd->Main();
     Ticks(1);
     if (frame == 30) {

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "model/musume.h"
+
 int SndDaughterStage() {
-  // The daughter's manager is not part of the engine core yet: read as absent.
-  return 0;
+  int stage = 0;
+  if (cMusume && cMusume->GetParamValue(0x500, &stage, nullptr, nullptr) != 0) stage = 0;
+  return stage;
 }
 
 std::string SndVoicePath(const char* name, int stage) {

@@ -15,6 +15,8 @@
 #include "core/snd_voice.h"
 #include "core/snd_wav.h"
 #include "core/timer_man.h"
+#include "model/calendar.h"
+#include "model/musume.h"
 #include "platform/audio.h"
 #include "platform/big5.h"
 #include "support/audio_measure.h"
@@ -299,7 +301,6 @@ TEST(SndVoicePath, FolderRule) {
       {"D**", 1, "vo\\Dbb.wav"},          {"s", 0, "vo\\s\\s.wav"},
   };
   for (auto c : cases) EXPECT_EQ(SndVoicePath(c.name, c.stage), c.path) << c.name << " " << c.stage;
-  EXPECT_EQ(SndDaughterStage(), 0);  // no daughter in these tests
 }
 
 TEST_F(SndManTest, VoiceLoadsThroughTheFolderRuleWithCaseFolded) {
@@ -313,6 +314,27 @@ TEST_F(SndManTest, VoiceLoadsThroughTheFolderRuleWithCaseFolded) {
   ASSERT_EQ(snd->LoadVoice("e12"), 0);  // loading frees what the channel held
   EXPECT_STREQ(snd->Channel(23).name, "vo\\e\\e12.wav");
   EXPECT_EQ(snd->LoadVoice("sy_ok"), -1);
+}
+
+TEST_F(SndManTest, VoiceStarFollowsTheDaughtersSchoolStage) {
+  WriteTone(game, "vo/s/Sayo01.wav", kMono44, 500, 100);
+  WriteTone(game, "vo/s/Sbyo01.wav", kMono44, 500, 100);
+  EXPECT_EQ(SndDaughterStage(), 0);  // no daughter: read as 0
+  Calendar calendar;
+  Musume daughter;
+  cCalendar = &calendar;
+  cMusume = &daughter;
+  ASSERT_EQ(calendar.SetDate(2003, 6, 1), 0);  // the third school year: her second stage
+  daughter.UpdateSchoolStage();
+  EXPECT_EQ(SndDaughterStage(), 1);
+  ASSERT_EQ(snd->LoadVoice("S*yo01"), 0);
+  EXPECT_STREQ(snd->Channel(23).name, "vo\\s\\Sbyo01.wav");
+  ASSERT_EQ(calendar.SetDate(2001, 6, 1), 0);
+  daughter.UpdateSchoolStage();
+  ASSERT_EQ(snd->LoadVoice("S*yo01"), 0);
+  EXPECT_STREQ(snd->Channel(23).name, "vo\\s\\Sayo01.wav");
+  cMusume = nullptr;
+  cCalendar = nullptr;
 }
 
 // WAV files written byte by byte, to walk the chunks as the loader does.

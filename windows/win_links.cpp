@@ -133,7 +133,8 @@ int WinLoadTexture(int32_t* handle, const char* name) {
 
 int WinDrawText(int32_t texture, int font, int x, int y, const char* text, const TpxColor* colour) {
   static constexpr int kCells[4] = {16, 14, 12, 24};
-  static std::array<std::unique_ptr<plat::GlyphFont>, 4> fonts;
+  // Kept for the program's life: the glyph library's own teardown may run first at exit.
+  static auto& fonts = *new std::array<std::unique_ptr<plat::GlyphFont>, 4>;
   if (font < 0 || font > 3) return 0xFFFF;
   plat::Texture* tex = TPXgetTexture(texture);
   if (!tex) return 0xFFFF;

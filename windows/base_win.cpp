@@ -107,8 +107,7 @@ int StdWin::Main(WinInput& in) {
     case kWinClosing3:
       if (OnClosing()) state_ = kWinFinished;
       break;
-    default:
-      break;
+    default: break;
   }
   if (state_ == kWinFinished) in.event = kWinEvDeleteMe;
   return 0;

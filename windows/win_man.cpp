@@ -100,9 +100,7 @@ int WinMan::Main() {
         Move(dragged_, nx, ny);
       }
       break;
-    default:
-      dragged_ = 0;
-      break;
+    default: dragged_ = 0; break;
   }
   if (m.drag == 2 && dragged_) return 0;
 

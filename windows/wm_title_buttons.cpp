@@ -33,9 +33,7 @@ int WMparts_TitleButton::Main(WinInput& in) {
   }
   if (!OwnerInFront(in)) return 0;
   switch (WinMouse().drag) {
-    case 0:
-      Show(kHover);
-      break;
+    case 0: Show(kHover); break;
     case 1:
       pressed_ = 1;
       Show(kPressed);
@@ -46,8 +44,7 @@ int WMparts_TitleButton::Main(WinInput& in) {
     case 3:
       if (pressed_) in.event = Event();
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

@@ -23,7 +23,9 @@
 #include "windows/wm_title_buttons.h"
 
 // The texel of "winparts" at (x, y): opaque, its colour the position.
-inline uint32_t PartsTexel(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y); }
+inline uint32_t PartsTexel(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y);
+}
 
 // A window of the tests: a title bar (drag bar, fold and close buttons) over a body, the parts a
 // test adds, and a log of every part event its parts report.

@@ -317,8 +317,8 @@ TEST_F(WinTest, LookupsByKind) {
     int kind, result;
     const char* name;
   };
-  for (Case c : {Case{13, 0, "道具"}, Case{23, 0, "道具"}, Case{35, 0, "戰鬥‧魔法‧技能‧道具選擇"}, Case{37, 0xFFFF, "(NONE)"},
-                 Case{8, 0xFFFF, "(NONE)"}}) {
+  for (Case c : {Case{13, 0, "道具"}, Case{23, 0, "道具"}, Case{35, 0, "戰鬥‧魔法‧技能‧道具選擇"},
+                 Case{37, 0xFFFF, "(NONE)"}, Case{8, 0xFFFF, "(NONE)"}}) {
     EXPECT_EQ(WinMan::GetKindName(c.kind, name, sizeof name), c.result);
     EXPECT_EQ(plat::Big5ToUtf8(name), c.name);
   }
@@ -352,7 +352,8 @@ TEST_F(WinTest, CustomStatusBlockIsAlways68Bytes) {
   w.I32(0x12345678);  // the next block
   ASSERT_EQ(w.Size(), 72u);
   ByteReader check(w.Bytes());
-  const std::array<int32_t, 17> expected = {0x100, 0x101, 0x200, 0x302, 0x301, 0, 0, 0, 0, 0, 0, 0, 800, 800, 512, 40, 0};
+  const std::array<int32_t, 17> expected = {0x100, 0x101, 0x200, 0x302, 0x301, 0,   0,  0, 0,
+                                            0,     0,     0,     800,   800,   512, 40, 0};
   for (int32_t v : expected) EXPECT_EQ(check.I32(), v);
 
   ByteWriter saved;
@@ -397,7 +398,7 @@ TEST_F(WinTest, MovedWindowWithoutStoredRectKeepsItsHitRectangle) {
   BaseWin* w = nullptr;
   cWinMan->GetWindow(h, &w);
   auto* b = w->Parts()->Find<WMparts_TandTButton>(5);
-  EXPECT_EQ(b->Sprite().X(), 400);  // drawn where it was moved
+  EXPECT_EQ(b->Sprite().X(), 400);                        // drawn where it was moved
   EXPECT_EQ(b->ShownSet(), WMparts_TandTButton::kHover);  // but takes the mouse at the old place
 }
 

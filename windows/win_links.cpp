@@ -1,22 +1,13 @@
 // The window layer's links: the scripted input records, picture loading and text drawing through the
-// texture pool and the glyph renderer, the display-reset flag, the cursor shape, tooltip and hit-area
+// texture pool and the font set, the display-reset flag, the cursor shape, tooltip and hit-area
 // links, and the trace sink.
 #include "windows/win_links.h"
 
 #include <array>
-#include <memory>
-#include <string>
 
-#include "core/fontset_render.h"
-#include "core/message.h"
-#include "core/pkgf.h"
-#include "core/tpx.h"
-#include "core/tpx_load_format.h"
-#include "platform/big5.h"
+#include "core/fontset.h"
+#include "core/tpx_load.h"
 #include "platform/device_trace.h"
-#include "platform/glyph.h"
-#include "platform/image.h"
-#include "platform/texture.h"
 
 namespace {
 
@@ -102,54 +93,10 @@ void WinFeedInput(const WinRawInput& raw) {
   }
 }
 
-int WinLoadTexture(int32_t* handle, const char* name) {
-  if (handle) *handle = 0;
-  if (!handle || !name) return kTpxFileFailed;
-  const std::string file = TpxPictureName(name);
-  uint8_t* block = nullptr;
-  int32_t size = 0;
-  if (PKGFload(file.c_str(), &block, &size) != 0) {
-    ReportMessage(B5("TPXload"), FormatMessage(B5("'%s'的讀取失敗了"), name));
-    return kTpxFileFailed;
-  }
-  plat::Image image;
-  const bool ok = TpxDecodePicture(file, block, static_cast<size_t>(size), &image);
-  PKGFfree(block);
-  if (!ok) {
-    ReportMessage(B5("TPXload"), FormatMessage(B5("'%s'的讀取失敗了"), name));
-    return kTpxDeviceFailed;
-  }
-  int r = TPXcreate(handle, image.width, image.height, name);
-  if (r != kTpxOk) return r;
-  plat::Texture* tex = TPXgetTexture(*handle);
-  plat::LockedRect lr;
-  if (!tex || !tex->Lock(&lr)) return kTpxDeviceFailed;
-  for (int y = 0; y < image.height && y < tex->Height(); ++y)
-    for (int x = 0; x < image.width && x < tex->Width(); ++x)
-      lr.pixels[static_cast<size_t>(y) * lr.pitch + x] = image.At(x, y);
-  tex->Unlock();
-  return kTpxOk;
-}
+int WinLoadTexture(int32_t* handle, const char* name) { return TPXload(handle, name); }
 
 int WinDrawText(int32_t texture, int font, int x, int y, const char* text, const TpxColor* colour) {
-  static constexpr int kCells[4] = {16, 14, 12, 24};
-  // Kept for the program's life: the glyph library's own teardown may run first at exit.
-  static auto& fonts = *new std::array<std::unique_ptr<plat::GlyphFont>, 4>;
-  if (font < 0 || font > 3) return 0xFFFF;
-  plat::Texture* tex = TPXgetTexture(texture);
-  if (!tex) return 0xFFFF;
-  if (!fonts[font]) fonts[font] = plat::GlyphFont::Open(B5("標楷體"), kCells[font]);
-  if (!fonts[font]) return 0xFFFF;
-  plat::LockedRect lr;
-  if (!tex->Lock(&lr)) return 0xFFFF;
-  GlyphSurface s{lr.pixels, lr.pitch, tex->Width(), tex->Height()};
-  uint32_t rgb = 0xFFFFFF;
-  if (colour)
-    rgb = static_cast<uint32_t>(colour->red & 0xFF) << 16 | static_cast<uint32_t>(colour->green & 0xFF) << 8 |
-          static_cast<uint32_t>(colour->blue & 0xFF);
-  int r = FontRenderText(*fonts[font], s, x, y, text, rgb);
-  tex->Unlock();
-  return r;
+  return cFontSet ? cFontSet->DrawText(texture, font, x, y, text, colour) : 0xFFFF;
 }
 
 int WinScreenChanged() { return g_screen_changed; }

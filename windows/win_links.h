@@ -53,10 +53,9 @@ void WinFeedInput(const WinRawInput& raw);
 // Back to no buttons at (400, 300), all counters cleared.
 void WinResetInput();
 
-// Pictures and text. A picture name goes through the texture pool's name rule.
+// Pictures and text: TPXload, and FontSet::DrawText at (x, y) in font 0 (16 px), 1 (14), 2 (12) or
+// 3 (24), the colour's red/green/blue (null: white); 0xFFFF while there is no font set.
 int WinLoadTexture(int32_t* handle, const char* name);
-// Text at (x, y) in font 0 (16 px), 1 (14), 2 (12) or 3 (24), colour's red/green/blue (null: white);
-// 0, or 0xFFFF when the texture or the font is missing. Clipped to the texture.
 int WinDrawText(int32_t texture, int font, int x, int y, const char* text, const TpxColor* colour);
 
 // 1 in a frame in which the display was reset (windows redraw their text).

@@ -30,7 +30,7 @@ int SlotOf(int32_t handle) {
 }  // namespace
 
 WinMan::WinMan() {
-  WinLoadTexture(&tex_parts_, "winparts");
+  WinLoadTexture(&parts_tex_, "winparts");
   WinLoadTexture(&tex_icon_, "icon");
   if (TPXcreate(&tex_label_, 256, 256, "WinMan") != kTpxOk) tex_label_ = 0;
   WinLoadTexture(&tex_cal_, "win_cal");
@@ -38,10 +38,13 @@ WinMan::WinMan() {
   cst_block_ = CstDefaultBlock();
 }
 
+WinMan::WinMan(int32_t parts_tex) : parts_tex_(parts_tex), owns_textures_(false) { cst_block_ = CstDefaultBlock(); }
+
 WinMan::~WinMan() {
   for (auto& w : windows_) w.reset();
   order_.fill(0);
-  if (tex_parts_) TPXrelease(tex_parts_);
+  if (!owns_textures_) return;
+  if (parts_tex_) TPXrelease(parts_tex_);
   if (tex_icon_) TPXrelease(tex_icon_);
   if (tex_cal_) TPXrelease(tex_cal_);
 }

@@ -55,7 +55,7 @@ class WinMan {
   int UpdateOrder();
   void LockTop() { top_lock_ = 1; }
   void UnlockTop() { top_lock_ = 0; }
-  int32_t GetPartsTex() const { return tex_parts_; }
+  int32_t GetPartsTex() const { return parts_tex_; }
   int32_t GetIconTex() const { return tex_icon_; }
   int32_t GetLabelTex() const { return tex_label_; }
   int32_t GetCalTex() const { return tex_cal_; }
@@ -76,6 +76,12 @@ class WinMan {
   int32_t DragBar() const { return drag_bar_; }
   int32_t Dragged() const { return dragged_; }
 
+ protected:
+  // A manager that loads and makes nothing and borrows the given window-parts texture (for tests
+  // of code that only reads the shared sheets).
+  explicit WinMan(int32_t parts_tex);
+  int32_t parts_tex_ = 0;  // "winparts"; 0 while not loaded
+
  private:
   BaseWin* Window(int32_t handle) const;  // null for a bad handle
 
@@ -92,7 +98,8 @@ class WinMan {
   int32_t hovered_ = 0;
   int hover_kind_ = 0;
   int32_t drag_bar_ = 0;
-  int32_t tex_parts_ = 0, tex_icon_ = 0, tex_label_ = 0, tex_cal_ = 0;
+  int32_t tex_icon_ = 0, tex_label_ = 0, tex_cal_ = 0;
+  bool owns_textures_ = true;
   // The custom status block kept while no custom status window is open (the new-game layout until
   // a game is loaded), so that saving and loading always move exactly 68 bytes.
   std::array<int32_t, 17> cst_block_{};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/fontset.h"
 #include "core/game_folder.h"
 #include "core/graphics_fixture.h"
 #include "core/pkgf.h"
@@ -105,6 +106,8 @@ class WinTest : public GraphicsTest {
     WinResetInput();
     WinSetScreenChanged(0);
     WinSetCursorType(1);
+    fonts = std::make_unique<FontSet>();
+    cFontSet = fonts.get();
     for (int k : {kTestKind, kMultiKind, 7, 17}) WinKindSetFactoryForTest(k, &MakeTestWin);
     cWinMan = new WinMan;
   }
@@ -112,6 +115,8 @@ class WinTest : public GraphicsTest {
     delete cWinMan;
     cWinMan = nullptr;
     for (int k = 1; k <= 37; ++k) WinKindSetFactoryForTest(k, nullptr);
+    cFontSet = nullptr;
+    fonts.reset();
     PKGFterm();
     GameFolder[0] = '\0';
     GraphicsTest::TearDown();
@@ -162,4 +167,5 @@ class WinTest : public GraphicsTest {
   static constexpr int kTestKind = 12;   // a single-open kind
   static constexpr int kMultiKind = 18;  // a multi-open kind
   static inline TempDir* folder = nullptr;
+  std::unique_ptr<FontSet> fonts;
 };

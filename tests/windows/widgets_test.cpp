@@ -6,6 +6,7 @@
 
 #include "platform/device_trace.h"
 #include "win_fixture.h"
+#include "windows/win_layout.h"
 #include "windows/win_text_texture.h"
 #include "windows/wm_image_strip.h"
 #include "windows/wm_scroll.h"
@@ -642,6 +643,49 @@ TEST_F(WidgetTest, ImageStripDrawsItsCells) {
   s->ClearCells();
   Frame();
   EXPECT_EQ(At(120 + 3, 300 + 2), PartsTexel(23, 100 + 170));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetTest, LayoutTablesBuildTheirParts) {
+  const WinPartSpec layout[] = {
+      {.id = 101,
+       .type = kPartImageButton,
+       .x = 10,
+       .y = 40,
+       .nx = 0,
+       .ny = 200,
+       .hx = 32,
+       .hy = 200,
+       .dx = 64,
+       .dy = 200},
+      {.id = 102,
+       .type = kPartSel1Button,
+       .x = 10,
+       .y = 80,
+       .w = 96,
+       .h = 24,
+       .nx = 184,
+       .ny = 224,
+       .hx = 184,
+       .hy = 248},
+      {.id = 103, .type = 3, .x = 0, .y = 0},
+      {.id = 104, .type = kPartTandTButton, .x = 10, .y = 120, .w = 300, .h = 28},
+  };
+  EXPECT_EQ(WinBuildParts(Parts(), layout), 3);
+  auto* b = Parts().Find<WMparts_ImageButton>(101);
+  ASSERT_NE(b, nullptr);
+  Step(115, 145);
+  EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kHover);
+  auto* s = Parts().Find<WMparts_Sel1Button>(102);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Width(), 96);
+  EXPECT_EQ(Parts().Find<WMparts_TandTButton>(104)->Piece(2).width, 140);
+  Frame();
+  EXPECT_EQ(At(112, 142), PartsTexel(32 + 2, 202));   // the hover image
+  EXPECT_EQ(At(112, 182), PartsTexel(184 + 2, 226));  // the one-line button's normal background
 }
 
 }  // namespace

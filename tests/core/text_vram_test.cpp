@@ -163,7 +163,7 @@ TEST_F(TextVramTest, CellsCutTheTextureIntoHalfWidthCharacters) {
 
 TEST_F(TextVramTest, IconTakesTwoCellsFromTheWindowPartsUntilCleared) {
   struct Parts : WinMan {
-    explicit Parts(int32_t t) { parts_tex_ = t; }
+    explicit Parts(int32_t t) : WinMan(t) {}
   } parts(layers_test::SolidTexture(512, 64, 0xFF00FF00));
   cWinMan = &parts;
   Make();

@@ -269,6 +269,14 @@ TEST(MusumeEffects, TermsParse) {
   int code = 0, amount = 0;
   EXPECT_EQ(Musume::GetEffectParamFromStr("\xA4", &code, &amount), 0);
   EXPECT_EQ(code, 0xffff);
+  // Every byte with the high bit set takes the next one, even where no Big5 character starts with it:
+  // the sign after 0x80 or 0xFF belongs to the name.
+  for (const char* high : {"\x80", "\xFF"}) {
+    const std::string text = plat::Utf8ToBig5("體力") + high + "-5";
+    EXPECT_EQ(Musume::GetEffectParamFromStr(text.c_str(), &code, &amount), 0) << int(uint8_t(high[0]));
+    EXPECT_EQ(code, 0xffff);
+    EXPECT_EQ(amount, 0);
+  }
 }
 
 TEST(MusumeEffects, ApplyAndRemove) {
@@ -304,6 +312,8 @@ TEST(MusumeEffects, ApplyAndRemove) {
   EXPECT_EQ(d.Get(0x100), 5100);
   d.m.ApplyEffectStr("");
   d.m.ApplyEffectStr(plat::Utf8ToBig5("體力10").c_str());
+  EXPECT_EQ(d.Get(0x100), 5100);
+  d.m.ApplyEffectStr((plat::Utf8ToBig5("體力") + "\xFF-5").c_str());  // the sign is part of the name
   EXPECT_EQ(d.Get(0x100), 5100);
 
   d.m.SetParam(0x100, 10000);

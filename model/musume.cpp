@@ -161,7 +161,9 @@ int Musume::CalcEffectParam(int code, int amount) {
     return 0;
   }
   if ((code >= 0x602 && code <= 0x60C) || code == 0x60E) {
-    bonus_[code == 0x60E ? 28 : 17 + code - 0x602] += amount;
+    // Bonuses are not clamped, but they saturate at the int range however many pieces add to them.
+    int32_t& bonus = bonus_[code == 0x60E ? 28 : 17 + code - 0x602];
+    bonus = static_cast<int32_t>(std::clamp<int64_t>(int64_t{bonus} + amount, INT32_MIN, INT32_MAX));
     return 0;
   }
   ReportMessage(B5("Musume::CalcEffectParam"),

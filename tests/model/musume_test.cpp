@@ -469,4 +469,42 @@ TEST(MusumeSave, TruncatedAndDamagedBlocksAreRefused) {
   EXPECT_EQ(std::strlen(buf), 38u);
 }
 
+// A damaged block may hold any number in any field. Reading every code, recomputing the battle
+// values and applying effects then stays within the int range, each value within its own range.
+TEST(MusumeSave, ExtremeValuesFromADamagedBlockReadWithinRange) {
+  Daughter d;
+  Fill(d.m);
+  ByteWriter w;
+  d.m.Save(w);
+  MsgBoxRecorder boxes;
+  for (uint8_t fill : {uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    std::vector<uint8_t> bytes = w.Bytes();
+    // Body, abilities, condition, personality and bonuses; the skills get the top level.
+    for (size_t i = 68; i < 192; ++i) bytes[i] = fill;
+    for (size_t i = 1724; i < 1892; ++i) bytes[i] = fill;
+    for (size_t i = 424; i < 592; i += 12) bytes[i + 4] = bytes[i + 5] = fill;  // levels
+    Musume m;
+    ByteReader r(bytes);
+    ASSERT_EQ(m.Load(r), 0) << int(fill);
+    m.RecalcBattleMax();
+    m.UpdateMaryoku();
+    m.UpdateAttack();
+    m.UpdateDefense();
+    m.UpdateHitRate(1);
+    m.UpdateEvasion(1);
+    m.UpdateBattleRate();
+    m.UpdateSeni();
+    for (int i = 0; i < 3; ++i) m.ApplyEffectStr(plat::Utf8ToBig5("攻擊力+9999999,體力+9999999").c_str());
+    for (int code = 0; code < 0xB00; ++code) {
+      MusumeParam p;
+      p.code = code;
+      if (m.GetParam(&p) != 0) continue;
+      EXPECT_LE(p.min, p.value) << std::hex << code;
+      EXPECT_LE(p.value, p.max) << std::hex << code;
+      EXPECT_LE(p.min, p.base) << std::hex << code;
+      EXPECT_LE(p.base, p.max) << std::hex << code;
+    }
+  }
+}
+
 }  // namespace

@@ -264,6 +264,9 @@ bool RunModal(const std::function<bool()>& step) {
   };
   auto outer_hook = SetRawEventHook(modal_hook);
   int idle = 0;
+  // A box has its own arrow over it, whatever the game did with the cursor.
+  const bool cursor_was_shown = SystemCursorVisible();
+  ShowSystemCursor(true);
   for (int frame = 0;; ++frame) {
     PumpWindowEvents(0);
     bool done = false;
@@ -280,6 +283,7 @@ bool RunModal(const std::function<bool()>& step) {
     PumpWindowEvents(idle > 4 ? 250 : 1000 / 60);
   }
   SetRawEventHook(std::move(outer_hook));
+  ShowSystemCursor(cursor_was_shown);
   h.ui_shown = false;
   for (bool& d : h.mouse_down) d = false;
   RedrawWindow();

@@ -135,9 +135,9 @@ TEST(Cv5Run, AnEmptyGameFolderRunsItsFramesAndLeavesTheShot) {
   GameFolder game;
   TempDir shots;
   RunResult run = RunGame(game, {{"CV5_FIXED_STEP", "1"},
-                           {"CV5_MAX_FRAMES", "60"},
-                           {"CV5_SHOT", shots.path.string()},
-                           {"CV5_SHOT_FRAMES", "30"}});
+                                 {"CV5_MAX_FRAMES", "60"},
+                                 {"CV5_SHOT", shots.path.string()},
+                                 {"CV5_SHOT_FRAMES", "30"}});
   EXPECT_EQ(run.exit_code, 0) << run.log;
   EXPECT_NE(run.log.find(kBootBox), std::string::npos) << run.log;
   unsigned w = 0, h = 0;
@@ -161,11 +161,11 @@ TEST(Cv5Run, AScriptedCloseAsksAndTheAnswerDecides) {
     TempDir shots;
     game.Write("input.txt", "# the system close at frame 5\n5 close\n");
     RunResult run = RunGame(game, {{"CV5_FIXED_STEP", "1"},
-                             {"CV5_MAX_FRAMES", "60"},
-                             {"CV5_INPUT", (game.Dir() / "input.txt").string()},
-                             {"CV5_MSGBOX", std::string("確認=") + c.answer},
-                             {"CV5_SHOT", shots.path.string()},
-                             {"CV5_SHOT_FRAMES", "4,6,60"}});
+                                   {"CV5_MAX_FRAMES", "60"},
+                                   {"CV5_INPUT", (game.Dir() / "input.txt").string()},
+                                   {"CV5_MSGBOX", std::string("確認=") + c.answer},
+                                   {"CV5_SHOT", shots.path.string()},
+                                   {"CV5_SHOT_FRAMES", "4,6,60"}});
     EXPECT_EQ(run.exit_code, 0) << run.log;
     EXPECT_NE(run.log.find(std::string(kQuitBox) + c.answer + "\n"), std::string::npos) << run.log;
     // Frame 4 ran before the close; a yes ends the program before frame 5, a no lets it run on.
@@ -182,10 +182,10 @@ TEST(Cv5Run, ABadInputLineEndsTheProgramWithCode2BeforeTheFirstFrame) {
   TempDir shots;
   game.Write("input.txt", "1 move 10 10\n2 key down Shift\n");
   RunResult run = RunGame(game, {{"CV5_FIXED_STEP", "1"},
-                           {"CV5_MAX_FRAMES", "5"},
-                           {"CV5_INPUT", (game.Dir() / "input.txt").string()},
-                           {"CV5_SHOT", shots.path.string()},
-                           {"CV5_SHOT_FRAMES", "1"}});
+                                 {"CV5_MAX_FRAMES", "5"},
+                                 {"CV5_INPUT", (game.Dir() / "input.txt").string()},
+                                 {"CV5_SHOT", shots.path.string()},
+                                 {"CV5_SHOT_FRAMES", "1"}});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.log.find("line 2"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("msgbox:"), std::string::npos) << run.log;  // nothing started
@@ -208,9 +208,9 @@ TEST(Cv5Run, ASecondStartInTheSameFolderEndsWithZeroAndWritesNothing) {
   const std::vector<std::string> before = game.Listing();
   TempDir second_shots;
   RunResult second = RunGame(game, {{"CV5_FIXED_STEP", "1"},
-                              {"CV5_MAX_FRAMES", "5"},
-                              {"CV5_SHOT", (second_shots.path / "s").string()},
-                              {"CV5_SHOT_FRAMES", "1"}});
+                                    {"CV5_MAX_FRAMES", "5"},
+                                    {"CV5_SHOT", (second_shots.path / "s").string()},
+                                    {"CV5_SHOT_FRAMES", "1"}});
   EXPECT_EQ(second.exit_code, 0);
   EXPECT_EQ(second.log, "");
   EXPECT_EQ(game.Listing(), before);

@@ -1,16 +1,18 @@
 // The game program's entry point and heartbeat: start-up in its fixed order, the message loop, the
 // frame step, the quit protocol and the teardown, and the application state that many parts read.
-// The popup switch and the shared message buffer live in core/message.h.
+// The popup switch and the shared message buffer live in core/message.h, the game folder (which the
+// file layer reads) in core/game_folder.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/game_folder.h"
+
 // The application state: one block, zero-filled when this instance turns out to be the only one.
 struct AppState {
   int16_t EnvSettings[16];      // the settings (14 int16, then the progress flags as one int32)
   char ExportFolderName[16];    // "_CV5DAT"
-  char GameFolder[1024];        // the program's folder with a trailing separator; empty: working folder
   int32_t CdDriveLetter;        // the last CD-ROM drive letter, 0 when none
   int32_t ScreenToggleRequest;  // switch window <-> full screen at the next frame step
   int32_t ScreenChanged;        // the mode switched or the window was re-activated (one frame)

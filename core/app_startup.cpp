@@ -74,6 +74,7 @@ int AppFindInstance() {
   if (!plat::AcquireSingleInstance(key)) return kAppAnotherInstance;
   // There is no COM to start here.
   App = AppState{};
+  GameFolder[0] = '\0';
   return 0;
 }
 
@@ -88,7 +89,7 @@ int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
 }
 
 void DbgCheckFile() {
-  std::string path(App.GameFolder);
+  std::string path(GameFolder);
   path.append("db.txt");
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return;
@@ -106,7 +107,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 1. Only one game at a time.
   if (AppFindInstance() != 0) return 0;
   // 2, 3. The game folder and the export folder name.
-  FindGameFolder("CV5.EXE", App.GameFolder, sizeof App.GameFolder);
+  FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
   std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
   // 4. The package layer (loose-file mode) joins here.
   // 5. The unlock registry joins here; the pointers that teardown tests start cleared.

@@ -148,7 +148,7 @@ TEST_F(AppFixture, TheApplicationStateStartsAsThePartsSay) {
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   std::string folder(exe);
   folder.resize(folder.rfind('/') + 1);
-  EXPECT_EQ(std::string(App.GameFolder), folder);
+  EXPECT_EQ(std::string(GameFolder), folder);
   EXPECT_STREQ(App.ExportFolderName, "_CV5DAT");
   EXPECT_EQ(App.SystemCursorShown, 1);
   EXPECT_EQ(PopupSwitch, 1);
@@ -356,7 +356,7 @@ TEST(DebugMarker, OnlyTheDebugWordInTheFirstEightBytesSwitchesDebugModeOn) {
       {"\n" + word, 0},
       {"", 0},
   };
-  std::snprintf(App.GameFolder, sizeof App.GameFolder, "%s/", dir);
+  std::snprintf(GameFolder, kGameFolderSize, "%s/", dir);
   const std::string path = std::string(dir) + "/db.txt";
   for (const auto& [content, want] : cases) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -371,7 +371,7 @@ TEST(DebugMarker, OnlyTheDebugWordInTheFirstEightBytesSwitchesDebugModeOn) {
   DbgCheckFile();  // no file: off, silently
   EXPECT_EQ(App.DebugMode, 0);
   rmdir(dir);
-  App.GameFolder[0] = '\0';
+  GameFolder[0] = '\0';
 }
 
 }  // namespace

@@ -2,23 +2,30 @@
 // the teardown of the window's destruction and the shutdown after the loop.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "core/app.h"
+#include "core/fontset.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
 #include "core/message.h"
+#include "core/mime_ctrl.h"
+#include "core/snd_man.h"
 #include "core/spr.h"
+#include "core/tex_man.h"
 #include "core/timer_man.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
+#include "core/vp.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
+#include "platform/device_trace.h"
 #include "platform/gui_host.h"
 #include "platform/gui_host_msgbox.h"
 #include "platform/messages.h"
@@ -26,6 +33,8 @@
 #include "platform/test_settings.h"
 #include "platform/window.h"
 #include "platform/window_instance.h"
+#include "script/meve_sys.h"
+#include "windows/win_man.h"
 
 AppState App;
 
@@ -34,8 +43,19 @@ namespace {
 std::vector<std::string>* g_step_log = nullptr;
 std::string g_instance_key;
 
+// Each creation and destruction step is logged for tests and traced (CV5_TRACE=1 shows it).
 void Step(const char* name) {
   if (g_step_log) g_step_log->push_back(name);
+  plat::DebugTrace(std::string("step ") + name);
+}
+
+// The four volumes for the sound manager (master, music, sound effects, voice), 0-128 from the
+// settings' percents. The settings' defaults until the settings are read at start-up.
+std::array<int, 4> SettingVolumes() {
+  const std::array<int, 4> percent = {42, 24, 100, 100};
+  std::array<int, 4> v{};
+  for (size_t i = 0; i < v.size(); ++i) v[i] = percent[i] * 128 / 100;
+  return v;
 }
 
 // The folder of the running program, with a trailing '/'; empty when it cannot be found.
@@ -112,6 +132,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 4. The package layer (loose-file mode) joins here.
   // 5. The unlock registry joins here; the pointers that teardown tests start cleared.
   cTimerMan = nullptr;
+  cWinMan = nullptr;
+  cTexMan = nullptr;
   cBouData = nullptr;
   App.DebugMode = 0;
   // 6. The debug marker.
@@ -138,21 +160,40 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 13. Keyboard and mouse (PADinit) join here.
   // 14. The message buffer; the menu's state and the recent export folders join here.
   ClearMessage();
-  // 15. The singletons in their order. Not built yet, and joining in these places: the font set
-  // before the textures, the movie player before them, the sound manager after the frame clock,
-  // hit areas after the scheduler, then after the calendar: schedule manager, cell animations,
-  // adventure progress, characters, items, windows, picture layers, standing pictures, room scene,
-  // cursor, tooltips, script system, places.
+  // 15. The singletons in their order. Not built yet, and joining in these places: hit areas after
+  // the scheduler; schedule manager after the calendar; adventure progress, characters and items
+  // after the cell animations; standing pictures, room scene, cursor and tooltips after the picture
+  // layers; places last.
+  Step("FontSet");
+  cFontSet = new FontSet;
+  Step("VPinit");
+  VPinit();
   Step("TPXinit");
   TPXinit();
   Step("SPRinit");
   SPRinit();
   Step("TimerMan");
   cTimerMan = new TimerMan;
+  Step("SndMan");
+  lpcSndMan = new SndMan;
+  lpcSndMan->Init(nullptr, GameFolder);
+  const std::array<int, 4> volume = SettingVolumes();
+  lpcSndMan->SetMasterVolume(volume[0]);
+  lpcSndMan->SetMusicVolume(volume[1]);
+  lpcSndMan->SetSeVolume(volume[2]);
+  lpcSndMan->SetVoiceVolume(volume[3]);
   Step("Tsks");
   cTsks = new Tsks;
   Step("Calendar");
   cCalendar = new Calendar;
+  Step("MimeCtrl");
+  cMimeCtrl = new MimeCtrl;
+  Step("WinMan");
+  cWinMan = new WinMan;
+  Step("TexMan");
+  cTexMan = new TexMan;
+  Step("MEVEinit");
+  MEVEinit();
   // 16. The boot task, the only task start-up makes.
   Step("Tsks::Create(0x70)");
   cTsks->Create(0x70);
@@ -165,20 +206,36 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene,
-  // cursor, window manager, tooltips, items, characters, schedule manager, hit areas.
+  // Not built yet, and leaving in these places: places, standing pictures, room scene and cursor
+  // after the script system; tooltips, items, characters, schedule manager and hit areas after the
+  // window manager.
+  Step("MEVEterm");
+  MEVEterm();
+  Step("~WinMan");
+  delete cWinMan;
+  cWinMan = nullptr;
   Step("~Tsks");
   delete cTsks;  // deletes every task still in its slots; their destructors may still search it
   cTsks = nullptr;
-  // Cell animations leave here.
+  Step("~MimeCtrl");
+  delete cMimeCtrl;
+  cMimeCtrl = nullptr;
   Step("~Calendar");
   delete cCalendar;
   cCalendar = nullptr;
-  // Picture layers and the sound manager leave here.
+  Step("~TexMan");
+  delete cTexMan;
+  cTexMan = nullptr;
+  Step("~SndMan");
+  if (lpcSndMan) lpcSndMan->Release();
+  delete lpcSndMan;
+  lpcSndMan = nullptr;
   Step("~TimerMan");
   delete cTimerMan;
   cTimerMan = nullptr;
-  // Adventure progress and the movie player leave here.
+  // Adventure progress leaves here.
+  Step("VPterm");
+  VPterm();
   Step("SPRterm");
   SPRterm();
   // Keyboard and mouse leave here.
@@ -186,7 +243,10 @@ void AppTeardown() {
   TPXreleaseAll();
   Step("GRPrelease");
   GRPrelease();
-  // The font set and the package layer leave here. The window goes with its destruction.
+  Step("~FontSet");
+  delete cFontSet;
+  cFontSet = nullptr;
+  // The package layer leaves here. The window goes with its destruction.
   Step("window");
   plat::gui::Shutdown();
   plat::CloseWindow();

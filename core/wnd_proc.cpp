@@ -1,10 +1,11 @@
 // The main window's procedure: activation, paint, set-cursor, Alt+Enter, the system close command,
-// the close confirmation and the destruction that tears the program down.
+// the close confirmation, the movie's notification and the destruction that tears the program down.
 #include "core/wnd_proc.h"
 
 #include "core/app.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/vp.h"
 #include "platform/big5.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -24,7 +25,7 @@ void OnActivate(bool activated) {
   } else {
     g.active = 0;
   }
-  // The movie window repaints here once the movie player exists.
+  if (VPisPlay()) GRPpresentMovie();  // the movie window repaints
 }
 
 // Alt+Enter: the screen mode setting follows the switch.
@@ -60,7 +61,10 @@ intptr_t WndProc(const plat::Message& m) {
     case plat::kMsgCreate: App.Instance = reinterpret_cast<void*>(m.wparam); return 0;
     case plat::kMsgActivate: OnActivate(m.wparam != 0); return plat::DefWindowProc(m);
     case plat::kMsgPaint:
-      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) AppRedraw();
+      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) {
+        AppRedraw();
+        if (VPisPlay()) GRPpresentMovie();
+      }
       return 0;
     case plat::kMsgSetCursor:
       // Over the client area the game draws its own cursor.
@@ -87,6 +91,7 @@ intptr_t WndProc(const plat::Message& m) {
       return 0;
     case plat::kMsgClose: OnClose(); return 0;
     case plat::kMsgDestroy: AppTeardown(); return 0;
+    case kVPnotifyMessage: VPevent(); return 0;
     default: return plat::DefWindowProc(m);
   }
 }

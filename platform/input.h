@@ -1,0 +1,105 @@
+// The keyboard and mouse stand-in: our own 256-byte keyboard state indexed by the classic scan codes
+// (bit 7 = down) and our own mouse state, both fed one call per event by the event queue (SDL's events
+// and the scripted CV5_INPUT events take the same path, since pushed events never reach SDL's state).
+// Promises: reads return exactly what the events set; the wheel motion and the buttons are read as a
+// poll (the state now, wheel motion summed since the last read); nothing is read from SDL here.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+// Scan codes of the keys the game reads.
+enum ScanCode : uint8_t {
+  kScanEsc = 0x01,
+  kScanTab = 0x0F,
+  kScanReturn = 0x1C,
+  kScanLCtrl = 0x1D,
+  kScanSpace = 0x39,
+  kScanF1 = 0x3B,
+  kScanF2 = 0x3C,
+  kScanF12 = 0x58,
+  kScanRCtrl = 0x9D,
+  kScanHome = 0xC7,
+  kScanUp = 0xC8,
+  kScanPageUp = 0xC9,
+  kScanLeft = 0xCB,
+  kScanRight = 0xCD,
+  kScanEnd = 0xCF,
+  kScanDown = 0xD0,
+};
+
+// The scan code of a key name of the scripted input ("Up", "LCtrl", "PageUp", ...; case-blind), 0 for
+// a name the game does not read.
+uint8_t ScanFromName(std::string_view name);
+// The scan code of an SDL scancode (SDL_Scancode value), 0 for keys the game does not read.
+uint8_t ScanFromSdl(int sdl_scancode);
+
+// Result codes of the input devices (the classic numeric values, shown in the creation boxes).
+constexpr uint32_t kInputOk = 0;
+constexpr uint32_t kInputOutOfMemory = 0x8007000E;
+constexpr uint32_t kInputGenericFailure = 0x80004005;
+constexpr uint32_t kInputInvalidArgument = 0x80070057;
+constexpr uint32_t kInputOldVersion = 0x8007047E;
+constexpr uint32_t kInputBetaVersion = 0x80070481;
+constexpr uint32_t kInputLost = 0x8007001E;
+constexpr uint32_t kInputNotAcquired = 0x8007000C;
+
+enum class InputDevice { System, Keyboard, Mouse };
+
+struct MouseRead {
+  int32_t wheel;       // motion since the last read: below 0 toward the user, above 0 away
+  uint8_t buttons[8];  // bit 7 = down; 0 left, 1 right, 2 middle
+};
+
+class InputState {
+ public:
+  // Event side, one call per event.
+  void KeyDown(uint8_t scan) { keys_[scan] = 0x80; }
+  void KeyUp(uint8_t scan) { keys_[scan] = 0; }
+  void MouseMove(int x, int y) {  // client coordinates, possibly outside the client area
+    x_ = x;
+    y_ = y;
+  }
+  void MouseButton(int button, bool down) {
+    if (button >= 0 && button < 8) buttons_[button] = down ? 0x80 : 0;
+  }
+  void Wheel(int motion) { wheel_ += motion; }
+  // Focus lost: keys and buttons let go while the window cannot see them would stay down.
+  void ReleaseAll();
+
+  // Device side.
+  uint32_t Create(InputDevice device);  // kInputOk, or the failure a test asked for
+  void Release(InputDevice device);
+  bool Exists(InputDevice device) const;
+  uint32_t ReadKeyboard(uint8_t out[256]);
+  uint32_t ReadMouse(MouseRead* out);
+  uint32_t Acquire(InputDevice device);
+  void CursorPos(int* x, int* y) const {
+    *x = x_;
+    *y = y_;
+  }
+
+  // Test hooks: the next Create of a device fails with code; the next read fails with code (the device
+  // is then unacquired until Acquire).
+  void FailCreate(InputDevice device, uint32_t code);
+  void FailNextRead(InputDevice device, uint32_t code);
+  // Back to the start: nothing down, cursor at (400, 300), no devices, no failures pending.
+  void Reset();
+
+ private:
+  static int Index(InputDevice d) { return static_cast<int>(d); }
+  uint8_t keys_[256] = {};
+  uint8_t buttons_[8] = {};
+  int32_t wheel_ = 0;
+  int x_ = 400, y_ = 300;
+  bool exists_[3] = {};
+  bool acquired_[3] = {};
+  uint32_t create_failure_[3] = {};
+  uint32_t read_failure_[3] = {};
+};
+
+// The one input state of the process.
+InputState& Input();
+
+}  // namespace plat

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/device.h"
@@ -48,13 +49,14 @@ struct Scene {
     return t;
   }
 
-  void Draw() {
+  enum Parts { kPicture = 1, kQuads = 2, kSmall = 4, kAll = 7 };
+  void Draw(int parts = kAll) {
     sprite->Begin();
-    sprite->Draw(picture.get(), {0, 0, 800, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
-    for (int i = 0; i < 4; ++i)
+    if (parts & kPicture) sprite->Draw(picture.get(), {0, 0, 800, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
+    for (int i = 0; i < 4 && (parts & kQuads); ++i)
       sprite->Draw(quad.get(), {0, 0, 512, 512}, 400.0f / 512, 300.0f / 512, 400.0f * (i % 2), 300.0f * (i / 2),
                    0xFFFFFFFF);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100 && (parts & kSmall); ++i) {
       uint32_t colour = i % 3 == 0 ? 0xFFFFFFFFu : 0xC0FF8040u;
       sprite->Draw(small.get(), {0, 0, 64, 64}, 1, 1, static_cast<float>(i % 10 * 72 + 20),
                    static_cast<float>(i / 10 * 56 + 10), colour);
@@ -85,6 +87,22 @@ BENCHMARK(BM_SpritePass)
     ->Arg(static_cast<int>(Path::Sse2))
     ->Arg(static_cast<int>(Path::Avx2))
     ->Unit(benchmark::kMillisecond);
+
+// One part of the scene at a time on the best path: where the frame's time goes.
+void BM_ScenePart(benchmark::State& state) {
+  Scene scene;
+  const int part = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    scene.Draw(part);
+    benchmark::DoNotOptimize(scene.device->BackBuffer().pixels[0]);
+  }
+  state.SetLabel(std::string(part == Scene::kPicture ? "opaque picture"
+                             : part == Scene::kQuads ? "four scaled quads"
+                                                     : "100 small sprites") +
+                 ", " + plat::raster::PathName(plat::raster::ActivePath()));
+}
+
+BENCHMARK(BM_ScenePart)->Arg(Scene::kPicture)->Arg(Scene::kQuads)->Arg(Scene::kSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,16 +1,14 @@
 // The frame clock: the per-frame millisecond sample and the stopwatch table.
 #include "core/timer_man.h"
 
-#include <chrono>
+#include "platform/clock.h"
 
 TimerMan* cTimerMan = nullptr;
 
 namespace {
 
-uint32_t SteadyMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// The platform's millisecond ticks: the steady clock, or the fixed step when that is on.
+uint32_t SteadyMs() { return static_cast<uint32_t>(plat::TickCount()); }
 
 TimerClock g_clock = &SteadyMs;
 

@@ -2,7 +2,6 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,21 +22,6 @@ size_t CharLen(std::string_view s, size_t i) {
   auto c = static_cast<uint8_t>(s[i]);
   if (IsBig5Lead(c) && i + 1 < s.size() && IsTrail(static_cast<uint8_t>(s[i + 1]))) return 2;
   return 1;
-}
-
-bool StrictIconv(const char* to, const char* from, std::string_view in, std::string& out) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string buf(in.size() * 4 + 8, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t src_left = in.size();
-  char* dst = buf.data();
-  size_t dst_left = buf.size();
-  bool ok = iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<size_t>(-1) && src_left == 0 &&
-            iconv(cd, nullptr, nullptr, &dst, &dst_left) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  if (ok) out.assign(buf.data(), buf.size() - dst_left);
-  return ok;
 }
 
 bool IsAscii(std::string_view s) {
@@ -147,7 +131,7 @@ bool Big5NameToUtf8(std::string_view big5, std::string& out) {
     out.assign(big5);
     return true;
   }
-  return StrictIconv("UTF-8", "CP950", big5, out);
+  return plat::ConvertStrict("UTF-8", "CP950", big5, out);
 }
 
 bool Utf8NameToBig5(std::string_view utf8, std::string& out) {
@@ -155,7 +139,7 @@ bool Utf8NameToBig5(std::string_view utf8, std::string& out) {
     out.assign(utf8);
     return true;
   }
-  return StrictIconv("CP950", "UTF-8", utf8, out);
+  return plat::ConvertStrict("CP950", "UTF-8", utf8, out);
 }
 
 std::string ResolvePath(std::string_view game_path, std::string_view base) {

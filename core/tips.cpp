@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/fontset.h"
 #include "core/hit_area.h"
 #include "core/message.h"
 #include "core/pad.h"
@@ -72,7 +73,7 @@ int TipsGroup::DrawItem(int item, int32_t parts_texture, int32_t text_texture, S
   int lines = 0;
   size_t widest = 0;
   auto draw = [&] {
-    UiDrawText(text_texture, kFontSmall, 0, kLineHeight * lines, line.c_str(), &black);
+    if (cFontSet) cFontSet->DrawText(text_texture, kFontSmall, 0, kLineHeight * lines, line.c_str(), &black);
     widest = std::max(widest, line.size());
     ++lines;
     line.clear();

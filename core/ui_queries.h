@@ -1,11 +1,9 @@
 // The few answers the pointer services, the menu and the cursor need from managers of other folders
-// (window manager, font set, standing pictures, event pictures). Each owner installs its answer when it
-// is created and removes it when destroyed; while one is absent the caller gets the "absent" answer:
-// no texture, no window under the point, nothing moving, nothing active, no text drawn.
+// (window manager, standing pictures, event pictures). Each owner installs its answer when it is
+// created and removes it when destroyed; while one is absent the caller gets the "absent" answer:
+// no texture, no window under the point, nothing moving, nothing active.
 #pragma once
 #include <cstdint>
-
-struct TpxColor;
 
 struct UiQueries {
   int32_t (*parts_texture)() = nullptr;        // WinMan::GetPartsTex
@@ -14,8 +12,6 @@ struct UiQueries {
   int (*command_bar_active)() = nullptr;       // WinMan::IsActive(CmdBarWinHandle)
   int (*any_body_moving)() = nullptr;          // Bdy::IsAnyMoving
   int (*event_picture_active)(int) = nullptr;  // MVX_TxmIsActive(slot)
-  // FontSet::DrawText(texture, font index, x, y, text, colour): 0 or 0xFFFF.
-  int (*draw_text)(int32_t texture, int font, int x, int y, const char* text, const TpxColor* colour) = nullptr;
 };
 
 extern UiQueries gUiQueries;
@@ -27,7 +23,4 @@ inline int UiCommandBarActive() { return gUiQueries.command_bar_active ? gUiQuer
 inline int UiAnyBodyMoving() { return gUiQueries.any_body_moving ? gUiQueries.any_body_moving() : 0; }
 inline int UiEventPictureActive(int slot) {
   return gUiQueries.event_picture_active ? gUiQueries.event_picture_active(slot) : 0;
-}
-inline int UiDrawText(int32_t texture, int font, int x, int y, const char* text, const TpxColor* colour) {
-  return gUiQueries.draw_text ? gUiQueries.draw_text(texture, font, x, y, text, colour) : 0xFFFF;
 }

@@ -7,6 +7,7 @@
 
 #include "core/cursor.h"
 #include "core/env.h"
+#include "core/fontset.h"
 #include "core/grp_state.h"
 #include "core/hit_area.h"
 #include "core/pad.h"
@@ -14,33 +15,22 @@
 #include "core/ui_queries.h"
 #include "graphics_fixture.h"
 #include "platform/input.h"
+#include "platform/texture.h"
 
 namespace {
 
-// Installs answers for the window layer's queries and records the text the tips draw.
+// Installs answers for the window layer's queries.
 struct FakeUi {
   static inline int window_under = 0, hover = 0, moving = 0, event_picture = 0;
   static inline int32_t parts = 0;
-  struct Drawn {
-    int32_t texture;
-    int font, x, y;
-    std::string text;
-    TpxColor colour;
-  };
-  static inline std::vector<Drawn> drawn;
   FakeUi() {
     window_under = hover = moving = event_picture = 0;
-    drawn.clear();
     saved = gUiQueries;
     gUiQueries.parts_texture = [] { return parts; };
     gUiQueries.window_at = [](int, int) { return window_under; };
     gUiQueries.hover_kind = [] { return hover; };
     gUiQueries.any_body_moving = [] { return moving; };
     gUiQueries.event_picture_active = [](int slot) { return slot == 1 ? event_picture : 0; };
-    gUiQueries.draw_text = [](int32_t tex, int font, int x, int y, const char* text, const TpxColor* c) {
-      drawn.push_back({tex, font, x, y, text, *c});
-      return 0;
-    };
   }
   ~FakeUi() { gUiQueries = saved; }
   UiQueries saved;
@@ -56,8 +46,12 @@ class PointerTest : public GraphicsTest {
     PADinit();
     FakeUi::parts = Texture(512, 512, TpxColor{255, 10, 20, 30}, "winparts");
     cHitAreaMan = &hits;
+    fonts = std::make_unique<FontSet>();
+    cFontSet = fonts.get();
   }
   void TearDown() override {
+    cFontSet = nullptr;
+    fonts.reset();
     cHitAreaMan = nullptr;
     PADrelease();
     plat::Input().Reset();
@@ -86,8 +80,26 @@ class PointerTest : public GraphicsTest {
     }
     return 0;
   }
+  // The tip's text texture must hold exactly these lines drawn in black with the 12-pixel font.
+  void ExpectText(const Tips& tips, const std::vector<std::pair<std::string, int>>& lines) {
+    const int32_t want = Texture(256, 64, TpxColor{0, 0, 0, 0}, "want");
+    const TpxColor black{255, 0, 0, 0};
+    for (const auto& [text, y] : lines) ASSERT_EQ(cFontSet->DrawText(want, 2, 0, y, text.c_str(), &black), 0);
+    plat::Texture* got = TPXgetTexture(tips.TextTexture());
+    plat::Texture* ref = TPXgetTexture(want);
+    int ink = 0, differ = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 256; ++x) {
+        differ += got->Pixel(x, y) != ref->Pixel(x, y);
+        ink += (got->Pixel(x, y) >> 24) != 0;
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(ink, 10);
+    TPXrelease(want);
+  }
   FakeUi ui;
   HitAreaMan hits;
+  std::unique_ptr<FontSet> fonts;
 };
 
 TEST_F(PointerTest, CursorShapesAndHotSpots) {
@@ -162,9 +174,15 @@ TEST_F(PointerTest, TipShowsAfterThirtyFramesOfRest) {
   EXPECT_EQ(r->visible, 1);
   EXPECT_EQ(r->layer, 13);
   EXPECT_EQ(tips.ShownSlot(), 0);
-  ASSERT_EQ(FakeUi::drawn.size(), 1u);  // no second search while shown
+  // No new search while shown: a group of a lower owner index over the same point does not take over.
+  int32_t lower = 0;
+  tips.Create(&lower, 2);
+  tips.AddItem(lower, Area(100, 100, 50, 50), "other");
   Frames(tips, 10);
-  EXPECT_EQ(FakeUi::drawn.size(), 1u);
+  EXPECT_EQ(tips.ShownSlot(), 0);
+  int32_t gone = lower;
+  tips.Delete(&gone);  // hides the tip
+  EXPECT_EQ(Frames(tips, 40), 30);
 
   // One pixel to the odd coordinate is no move; the next even one starts the wait again.
   MoveTo(111, 111);
@@ -189,18 +207,7 @@ TEST_F(PointerTest, TipLinesAndBoxLayout) {
   tips.AddItem(group, area, "abcdefghijklmnopqrst");  // 20 bytes: 18 and 2
   MoveTo(100, 100);
   ASSERT_EQ(Frames(tips, 30), 30);
-  ASSERT_EQ(FakeUi::drawn.size(), 2u);
-  EXPECT_EQ(FakeUi::drawn[0].text, "abcdefghijklmnopqr");
-  EXPECT_EQ(FakeUi::drawn[0].y, 0);
-  EXPECT_EQ(FakeUi::drawn[1].text, "st");
-  EXPECT_EQ(FakeUi::drawn[1].y, 14);
-  for (const auto& d : FakeUi::drawn) {
-    EXPECT_EQ(d.font, 2);
-    EXPECT_EQ(d.x, 0);
-    EXPECT_EQ(d.texture, tips.TextTexture());
-    EXPECT_EQ(d.colour.alpha, 255);
-    EXPECT_EQ(d.colour.red + d.colour.green + d.colour.blue, 0);
-  }
+  ExpectText(tips, {{"abcdefghijklmnopqr", 0}, {"st", 14}});
   const SprPart* p = tips.Parts();
   SprRec* r = Rec(tips.Sprite());
   // W = 108: middle pieces at 5 + 14 i for 14 i < 108, i = 0..7.
@@ -222,6 +229,13 @@ TEST_F(PointerTest, TipLinesAndBoxLayout) {
   EXPECT_EQ(p[10].texture, tips.TextTexture());
   EXPECT_EQ(r->x, 100);
   EXPECT_EQ(r->y, 132);
+
+  // The next tip starts from a cleared texture.
+  tips.Clear(group);
+  tips.AddItem(group, area, "xy");
+  MoveTo(300, 300);
+  ASSERT_EQ(Frames(tips, 30), 30);
+  ExpectText(tips, {{"xy", 0}});
 }
 
 TEST_F(PointerTest, OneLineTipAndItsPlaceNearTheEdges) {
@@ -265,9 +279,7 @@ TEST_F(PointerTest, Big5TextBreaksBetweenCharacters) {
   tips.AddItem(group, Area(0, 0, 800, 600), text.c_str());
   MoveTo(10, 10);
   ASSERT_EQ(Frames(tips, 30), 30);
-  ASSERT_EQ(FakeUi::drawn.size(), 2u);
-  EXPECT_EQ(FakeUi::drawn[0].text.size(), 19u);
-  EXPECT_EQ(FakeUi::drawn[1].text.size(), 2u);
+  ExpectText(tips, {{text.substr(0, 19), 0}, {text.substr(19), 14}});
   EXPECT_EQ(tips.Parts()[Rec(tips.Sprite())->part_count - 1].width, 6 * 19);
 }
 
@@ -329,34 +341,34 @@ TEST_F(PointerTest, LowestOwnerWinsAndOwnerRulesApply) {
   tips.AddItem(g55, everywhere, "fifty-five");
   tips.AddItem(g31, everywhere, "thirty-one");
 
-  auto shown_text = [&](int x, int y) -> std::string {
+  // The owner index of the group whose tip shows after a rest at (x, y), or -1.
+  auto shown_owner = [&](int x, int y) {
     tips.Hide();
-    FakeUi::drawn.clear();
     MoveTo(-50, -50);
     Frames(tips, 1);
     MoveTo(x, y);
     Frames(tips, 30);
-    return tips.Shown() && !FakeUi::drawn.empty() ? FakeUi::drawn[0].text : "";
+    if (!tips.Shown()) return -1;
+    EXPECT_EQ(Rec(tips.Sprite())->layer, tips.Group(0x590000 | tips.ShownSlot())->owner);
+    return static_cast<int>(tips.Group(0x590000 | tips.ShownSlot())->owner);
   };
-  EXPECT_EQ(shown_text(50, 50), "twenty");
-  EXPECT_EQ(Rec(tips.Sprite())->layer, 20);
-  EXPECT_EQ(shown_text(200, 200), "forty");  // 31 needs the hovered window to be of kind 2
+  EXPECT_EQ(shown_owner(50, 50), 20);
+  EXPECT_EQ(shown_owner(200, 200), 40);  // 31 needs the hovered window to be of kind 2
   FakeUi::hover = 2;
-  EXPECT_EQ(shown_text(200, 200), "thirty-one");
+  EXPECT_EQ(shown_owner(200, 200), 31);
   FakeUi::hover = 0;
   tips.SetEnable(g40, 0);
-  EXPECT_EQ(shown_text(200, 200), "fifty-five");
+  EXPECT_EQ(shown_owner(200, 200), 55);
   FakeUi::moving = 1;  // 55: no tip while a standing picture moves
-  EXPECT_EQ(shown_text(200, 200), "");
+  EXPECT_EQ(shown_owner(200, 200), -1);
   FakeUi::moving = 0;
   FakeUi::event_picture = 1;
-  EXPECT_EQ(shown_text(200, 200), "");
+  EXPECT_EQ(shown_owner(200, 200), -1);
   FakeUi::event_picture = 0;
   FakeUi::window_under = 1;  // nor over a window
-  EXPECT_EQ(shown_text(200, 200), "");
+  EXPECT_EQ(shown_owner(200, 200), -1);
   FakeUi::window_under = 0;
-  EXPECT_EQ(shown_text(200, 200), "fifty-five");
-  EXPECT_EQ(Rec(tips.Sprite())->layer, 55);
+  EXPECT_EQ(shown_owner(200, 200), 55);
 
   // Clearing the shown group hides it; clearing another leaves it.
   tips.Clear(g20);
@@ -369,7 +381,7 @@ TEST_F(PointerTest, LowestOwnerWinsAndOwnerRulesApply) {
   int32_t dead = everywhere;
   tips.SetEnable(g40, 1);
   hits.Delete(&dead);
-  EXPECT_EQ(shown_text(200, 200), "");
+  EXPECT_EQ(shown_owner(200, 200), -1);
 }
 
 TEST_F(PointerTest, DeleteHidesTheTip) {

@@ -33,11 +33,11 @@ struct KeyRow {
 };
 // In the order the frame reads them.
 constexpr KeyRow kKeys[] = {
-    {plat::kScanUp, kPadUp, 12},        {plat::kScanDown, kPadDown, 14},  {plat::kScanLeft, kPadLeft, 15},
-    {plat::kScanRight, kPadRight, 13},  {plat::kScanSpace, kPadSpace, 5}, {plat::kScanEsc, kPadEsc, 6},
-    {plat::kScanTab, kPadTab, 4},       {plat::kScanF12, kPadF12, 7},     {plat::kScanReturn, kPadReturn, 11},
-    {plat::kScanPageUp, kPadPageUp, 8}, {plat::kScanF1, kPadF1, 2},       {plat::kScanF2, kPadF2, 3},
-    {plat::kScanLCtrl, kPadLCtrl, 0},   {plat::kScanRCtrl, kPadRCtrl, 1},
+    {plat::kKeyUp, kPadUp, 12},        {plat::kKeyDown, kPadDown, 14},  {plat::kKeyLeft, kPadLeft, 15},
+    {plat::kKeyRight, kPadRight, 13},  {plat::kKeySpace, kPadSpace, 5}, {plat::kKeyEsc, kPadEsc, 6},
+    {plat::kKeyTab, kPadTab, 4},       {plat::kKeyF12, kPadF12, 7},     {plat::kKeyReturn, kPadReturn, 11},
+    {plat::kKeyPageUp, kPadPageUp, 8}, {plat::kKeyF1, kPadF1, 2},       {plat::kKeyF2, kPadF2, 3},
+    {plat::kKeyLCtrl, kPadLCtrl, 0},   {plat::kKeyRCtrl, kPadRCtrl, 1},
 };
 
 const char* SystemFailureText(uint32_t code) {

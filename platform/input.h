@@ -5,35 +5,28 @@
 // poll (the state now, wheel motion summed since the last read); nothing is read from SDL here.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 namespace plat {
 
 // Scan codes of the keys the game reads.
 enum ScanCode : uint8_t {
-  kScanEsc = 0x01,
-  kScanTab = 0x0F,
-  kScanReturn = 0x1C,
-  kScanLCtrl = 0x1D,
-  kScanSpace = 0x39,
-  kScanF1 = 0x3B,
-  kScanF2 = 0x3C,
-  kScanF12 = 0x58,
-  kScanRCtrl = 0x9D,
-  kScanHome = 0xC7,
-  kScanUp = 0xC8,
-  kScanPageUp = 0xC9,
-  kScanLeft = 0xCB,
-  kScanRight = 0xCD,
-  kScanEnd = 0xCF,
-  kScanDown = 0xD0,
+  kKeyEsc = 0x01,
+  kKeyTab = 0x0F,
+  kKeyReturn = 0x1C,
+  kKeyLCtrl = 0x1D,
+  kKeySpace = 0x39,
+  kKeyF1 = 0x3B,
+  kKeyF2 = 0x3C,
+  kKeyF12 = 0x58,
+  kKeyRCtrl = 0x9D,
+  kKeyHome = 0xC7,
+  kKeyUp = 0xC8,
+  kKeyPageUp = 0xC9,
+  kKeyLeft = 0xCB,
+  kKeyRight = 0xCD,
+  kKeyEnd = 0xCF,
+  kKeyDown = 0xD0,
 };
-
-// The scan code of a key name of the scripted input ("Up", "LCtrl", "PageUp", ...; case-blind), 0 for
-// a name the game does not read.
-uint8_t ScanFromName(std::string_view name);
-// The scan code of an SDL scancode (SDL_Scancode value), 0 for keys the game does not read.
-uint8_t ScanFromSdl(int sdl_scancode);
 
 // Result codes of the input devices (the classic numeric values, shown in the creation boxes).
 constexpr uint32_t kInputOk = 0;

@@ -39,11 +39,11 @@ TEST_F(PadTest, EachKeyHasItsBitAndCounter) {
     uint8_t scan;
     uint16_t bit;
     int counter;
-  } keys[] = {{plat::kScanLCtrl, 0x0001, 0},   {plat::kScanRCtrl, 0x0002, 1}, {plat::kScanF1, 0x0004, 2},
-              {plat::kScanF2, 0x0008, 3},      {plat::kScanTab, 0x0010, 4},   {plat::kScanSpace, 0x0020, 5},
-              {plat::kScanEsc, 0x0040, 6},     {plat::kScanF12, 0x0080, 7},   {plat::kScanPageUp, 0x0100, 8},
-              {plat::kScanReturn, 0x0800, 11}, {plat::kScanUp, 0x1000, 12},   {plat::kScanRight, 0x2000, 13},
-              {plat::kScanDown, 0x4000, 14},   {plat::kScanLeft, 0x8000, 15}};
+  } keys[] = {{plat::kKeyLCtrl, 0x0001, 0},   {plat::kKeyRCtrl, 0x0002, 1}, {plat::kKeyF1, 0x0004, 2},
+              {plat::kKeyF2, 0x0008, 3},      {plat::kKeyTab, 0x0010, 4},   {plat::kKeySpace, 0x0020, 5},
+              {plat::kKeyEsc, 0x0040, 6},     {plat::kKeyF12, 0x0080, 7},   {plat::kKeyPageUp, 0x0100, 8},
+              {plat::kKeyReturn, 0x0800, 11}, {plat::kKeyUp, 0x1000, 12},   {plat::kKeyRight, 0x2000, 13},
+              {plat::kKeyDown, 0x4000, 14},   {plat::kKeyLeft, 0x8000, 15}};
   EnvSettings[kEnvFastMode] = 2;  // neither fast-forward mode, so Ctrl shows only its own bit
   for (const auto& k : keys) {
     In().KeyDown(k.scan);
@@ -57,14 +57,14 @@ TEST_F(PadTest, EachKeyHasItsBitAndCounter) {
     EXPECT_EQ(Keys().counters[k.counter], 0);
   }
   // Keys the game does not read leave the records alone (End and Home reach the window procedure).
-  In().KeyDown(plat::kScanEnd);
-  In().KeyDown(plat::kScanHome);
+  In().KeyDown(plat::kKeyEnd);
+  In().KeyDown(plat::kKeyHome);
   PADmain();
   EXPECT_EQ(Keys().held, 0);
 }
 
 TEST_F(PadTest, HeldKeyRepeatsAtFrames1_34_38) {
-  In().KeyDown(plat::kScanDown);
+  In().KeyDown(plat::kKeyDown);
   std::vector<int> fired;
   for (int frame = 1; frame <= 40; ++frame) {
     PADmain();
@@ -79,17 +79,17 @@ TEST_F(PadTest, FastForwardWhileCtrlIsHeld) {
   EnvSettings[kEnvFastMode] = 0;
   PADmain();
   EXPECT_EQ(Keys().held & kPadFast, 0);
-  In().KeyDown(plat::kScanLCtrl);
-  In().KeyDown(plat::kScanRCtrl);
+  In().KeyDown(plat::kKeyLCtrl);
+  In().KeyDown(plat::kKeyRCtrl);
   for (int i = 0; i < 3; ++i) {
     PADmain();
     EXPECT_EQ(Keys().held & kPadFast, kPadFast);
     EXPECT_EQ(Keys().triggered & kPadFast, kPadFast);  // every frame, not only the first
   }
-  In().KeyUp(plat::kScanLCtrl);
+  In().KeyUp(plat::kKeyLCtrl);
   PADmain();
   EXPECT_EQ(Keys().held & kPadFast, kPadFast);
-  In().KeyUp(plat::kScanRCtrl);
+  In().KeyUp(plat::kKeyRCtrl);
   PADmain();
   EXPECT_EQ(Keys().held & kPadFast, 0);
   EXPECT_EQ(EnvSettings[kEnvFastState], 0);
@@ -102,21 +102,21 @@ TEST_F(PadTest, FastForwardTogglesOnEachPress) {
     PADmain();
     In().KeyUp(scan);
   };
-  press(plat::kScanRCtrl);
+  press(plat::kKeyRCtrl);
   EXPECT_EQ(EnvSettings[kEnvFastState], 1);
   EXPECT_EQ(Keys().triggered & kPadFast, kPadFast);
   for (int i = 0; i < 5; ++i) {
     PADmain();
     EXPECT_EQ(Keys().held & kPadFast, kPadFast) << i;  // stays on with no key down
   }
-  press(plat::kScanLCtrl);
+  press(plat::kKeyLCtrl);
   EXPECT_EQ(EnvSettings[kEnvFastState], 0);
   EXPECT_EQ(Keys().held & kPadFast, 0);
   PADmain();
   EXPECT_EQ(Keys().held & kPadFast, 0);
 
   // A held Ctrl toggles again when its auto-repeat fires.
-  In().KeyDown(plat::kScanLCtrl);
+  In().KeyDown(plat::kKeyLCtrl);
   std::vector<int> states;
   for (int frame = 1; frame <= 34; ++frame) {
     PADmain();
@@ -126,7 +126,7 @@ TEST_F(PadTest, FastForwardTogglesOnEachPress) {
 }
 
 TEST_F(PadTest, InactiveWindowReadsNoKeysButTheMouse) {
-  In().KeyDown(plat::kScanSpace);
+  In().KeyDown(plat::kKeySpace);
   PADmain();
   PADmain();
   EXPECT_EQ(Keys().counters[5], 2);
@@ -242,7 +242,7 @@ TEST_F(PadTest, DragStates) {
 
 TEST_F(PadTest, KeyboardReadFailureClearsTheFrameAndRecovers) {
   plat::ClearTraceLog();
-  In().KeyDown(plat::kScanUp);
+  In().KeyDown(plat::kKeyUp);
   PADmain();
   In().FailNextRead(InputDevice::Keyboard, plat::kInputLost);
   EXPECT_EQ(PADmain(), 1);
@@ -297,7 +297,7 @@ TEST(PadInitTest, FailuresShowTheirBoxAndLeaveNoInput) {
     // No device is left behind, and the frame goes on without input.
     EXPECT_FALSE(plat::Input().Exists(InputDevice::Keyboard));
     EXPECT_FALSE(plat::Input().Exists(InputDevice::Mouse));
-    plat::Input().KeyDown(plat::kScanSpace);
+    plat::Input().KeyDown(plat::kKeySpace);
     plat::Input().MouseMove(-10, 10);
     EXPECT_EQ(PADmain(), 0);
     EXPECT_EQ(PADgetKeys()->held, 0);

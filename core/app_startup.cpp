@@ -1,0 +1,208 @@
+// Start-up in its fixed order (WinMain), the single-instance check, the game folder, the debug marker,
+// the teardown of the window's destruction and the shutdown after the loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/app.h"
+#include "core/grp_device.h"
+#include "core/grp_state.h"
+#include "core/grp_window.h"
+#include "core/message.h"
+#include "core/spr.h"
+#include "core/timer_man.h"
+#include "core/tpx.h"
+#include "core/tsks.h"
+#include "model/bou_data.h"
+#include "model/calendar.h"
+#include "platform/big5.h"
+#include "platform/clock.h"
+#include "platform/gui_host.h"
+#include "platform/gui_host_msgbox.h"
+#include "platform/messages.h"
+#include "platform/random.h"
+#include "platform/test_settings.h"
+#include "platform/window.h"
+#include "platform/window_instance.h"
+
+AppState App;
+
+namespace {
+
+std::vector<std::string>* g_step_log = nullptr;
+
+void Step(const char* name) {
+  if (g_step_log) g_step_log->push_back(name);
+}
+
+// The folder of the running program, with a trailing '/'; empty when it cannot be found.
+std::string ProgramFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  char* slash = std::strrchr(path, '/');
+  if (!slash) return {};
+  slash[1] = '\0';
+  return path;
+}
+
+// The platform's side of start-up: the test settings (a bad one exits 2 here, before any frame), the
+// drivers, the clocks and the boxes.
+void StartPlatform() {
+  const plat::TestSettings& ts = plat::GetTestSettings();
+  if (ts.headless) plat::ApplyHeadlessDrivers();
+  plat::SetFixedStep(ts.fixed_step);
+  plat::ClearMessages();
+  // A player sees real boxes; headless runs and scripted answers (CV5_MSGBOX) keep the logged form.
+  if (!ts.headless && !std::getenv("CV5_MSGBOX")) plat::gui::InstallScreenMessageBoxes();
+}
+
+}  // namespace
+
+void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
+
+int AppFindInstance() {
+  std::string key = kGrpWindowTitle;
+  // Tests run side by side in folders of their own; each folder is its own game.
+  if (plat::GetTestSettings().headless) key += "|" + ProgramFolder();
+  if (!plat::AcquireSingleInstance(key)) return kAppAnotherInstance;
+  // There is no COM to start here.
+  App = AppState{};
+  return 0;
+}
+
+int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
+  std::string folder = ProgramFolder();
+  if (buffer_size <= 0) return 0;
+  if (folder.size() + 1 > static_cast<size_t>(buffer_size)) folder.clear();
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  // No drive letters are mapped to disc drives yet: no CD-ROM drive.
+  App.CdDriveLetter = 0;
+  return 0;
+}
+
+void DbgCheckFile() {
+  std::string path = std::string(App.GameFolder) + "db.txt";
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  char line[48] = {};
+  if (std::fgets(line, sizeof line, f)) {
+    const char* word = B5("西川大橋");
+    if (std::memcmp(line, word, 8) == 0) App.DebugMode = 1;
+  }
+  std::fclose(f);
+}
+
+int AppStartup(void* instance, int show_command, int* exit_code) {
+  *exit_code = 0;
+  StartPlatform();
+  // 1. Only one game at a time.
+  if (AppFindInstance() != 0) return 0;
+  // 2, 3. The game folder and the export folder name.
+  FindGameFolder("CV5.EXE", App.GameFolder, sizeof App.GameFolder);
+  std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
+  // 4. The package layer (loose-file mode) joins here.
+  // 5. The unlock registry joins here; the pointers that teardown tests start cleared.
+  cTimerMan = nullptr;
+  cBouData = nullptr;
+  App.DebugMode = 0;
+  // 6. The debug marker.
+  DbgCheckFile();
+  // 7. The settings' defaults and the settings file join here.
+  // 8. One random generator for the whole program.
+  const plat::TestSettings& ts = plat::GetTestSettings();
+  plat::SeedRand(ts.seed ? *ts.seed : static_cast<uint32_t>(std::time(nullptr)));
+  // 9, 10. The window's mode and the flags.
+  GRPsetWindowInfo(App.EnvSettings[11] == 0);
+  App.MenuLoopActive = App.MenuBarShown = App.CloseRequest = App.CloseNoAsk = 0;
+  App.MenuSaveRequest = App.MenuLoadRequest = App.MenuTitleRequest = 0;
+  App.DebugEscape = App.InFrame = App.SettingsChanged = App.LoadResume = 0;
+  App.SystemCursorShown = 1;
+  PopupSwitch = 1;
+  // 11. Window and device.
+  Step("GRPcreate");
+  if (GRPcreate(instance, show_command) != 0) {
+    AppShutdown();
+    return 0;
+  }
+  // 12. No input method on the game's window.
+  plat::DetachInputMethod();
+  // 13. Keyboard and mouse (PADinit) join here.
+  // 14. The message buffer; the menu's state and the recent export folders join here.
+  ClearMessage();
+  // 15. The singletons in their order. Not built yet, and joining in these places: the font set
+  // before the textures, the movie player before them, the sound manager after the frame clock,
+  // hit areas after the scheduler, then after the calendar: schedule manager, cell animations,
+  // adventure progress, characters, items, windows, picture layers, standing pictures, room scene,
+  // cursor, tooltips, script system, places.
+  Step("TPXinit");
+  TPXinit();
+  Step("SPRinit");
+  SPRinit();
+  Step("TimerMan");
+  cTimerMan = new TimerMan;
+  Step("Tsks");
+  cTsks = new Tsks;
+  Step("Calendar");
+  cCalendar = new Calendar;
+  // 16. The boot task, the only task start-up makes.
+  Step("Tsks::Create(0x70)");
+  cTsks->Create(0x70);
+  // 17. Frames may run.
+  GrpState& g = GRPstate();
+  g.initialised = 1;
+  g.active = 1;
+  g.render_enable = 1;
+  return 1;
+}
+
+void AppTeardown() {
+  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene,
+  // cursor, window manager, tooltips, items, characters, schedule manager, hit areas.
+  Step("~Tsks");
+  delete cTsks;  // deletes every task still in its slots; their destructors may still search it
+  cTsks = nullptr;
+  // Cell animations leave here.
+  Step("~Calendar");
+  delete cCalendar;
+  cCalendar = nullptr;
+  // Picture layers and the sound manager leave here.
+  Step("~TimerMan");
+  delete cTimerMan;
+  cTimerMan = nullptr;
+  // Adventure progress and the movie player leave here.
+  Step("SPRterm");
+  SPRterm();
+  // Keyboard and mouse leave here.
+  Step("TPXreleaseAll");
+  TPXreleaseAll();
+  Step("GRPrelease");
+  GRPrelease();
+  // The font set and the package layer leave here. The window goes with its destruction.
+  Step("window");
+  plat::gui::Shutdown();
+  plat::CloseWindow();
+  plat::PostQuitMessage(0);
+}
+
+void AppShutdown() {
+  // The settings file is written here once it is read at start-up (never before: a file of defaults
+  // would replace the player's); the unlock registry is deleted here.
+  Step("AppShutdown");
+  // A start-up that stopped after the window was made leaves it to close here.
+  if (GRPgetDevice()) GRPrelease();
+  plat::gui::Shutdown();
+  plat::CloseWindow();
+  plat::ReleaseSingleInstance();
+}
+
+int WinMain(void* instance, void* /*prev_instance*/, const char* /*command_line*/, int show_command) {
+  int code = 0;
+  if (!AppStartup(instance, show_command, &code)) return code;
+  code = AppMessageLoop();
+  AppShutdown();
+  return code;
+}

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/env.h"
+
 // The application state: one block, zero-filled when this instance turns out to be the only one.
 struct AppState {
-  int16_t EnvSettings[16];      // the settings (14 int16, then the progress flags as one int32)
+  EnvSettingsBlock EnvSettings;  // the settings (14 int16, then the progress flags as one int32)
   char ExportFolderName[16];    // "_CV5DAT"
   char GameFolder[1024];        // the program's folder with a trailing separator; empty: working folder
   int32_t CdDriveLetter;        // the last CD-ROM drive letter, 0 when none

@@ -15,6 +15,7 @@
 #include "core/ui_queries.h"
 #include "graphics_fixture.h"
 #include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/texture.h"
 
 namespace {
@@ -58,7 +59,13 @@ class PointerTest : public GraphicsTest {
     GRPstate().active = 0;
     GraphicsTest::TearDown();
   }
-  void MoveTo(int x, int y) { plat::Input().MouseMove(x, y); }
+  // The cursor position follows the mouse-move messages as they leave the queue.
+  void MoveTo(int x, int y) {
+    plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(x)), y);
+    plat::Message m;
+    while (plat::PeekMessage(&m)) {
+    }
+  }
   SprRec* Rec(int32_t sprite) {
     SprRec* r = nullptr;
     EXPECT_EQ(SPRgetPtr(sprite, &r), 0);

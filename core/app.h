@@ -69,6 +69,10 @@ void AppTeardown();
 // Loop ticks so far: every due frame, whether the frame step then did its work or was paused.
 long AppLoopTicks();
 
+// Test hook: replaces the single-instance key (tests in one folder run side by side); empty restores
+// the title (and the folder, headless).
+void AppSetInstanceKey(const std::string& key);
+
 // Test hook: while set, every creation and destruction step of start-up and teardown appends its
 // name ("TimerMan", "~Tsks", "GRPcreate", ...) in the order it runs.
 void AppSetStepLog(std::vector<std::string>* log);

@@ -32,6 +32,7 @@ AppState App;
 namespace {
 
 std::vector<std::string>* g_step_log = nullptr;
+std::string g_instance_key;
 
 void Step(const char* name) {
   if (g_step_log) g_step_log->push_back(name);
@@ -63,11 +64,13 @@ void StartPlatform() {
 }  // namespace
 
 void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
+void AppSetInstanceKey(const std::string& key) { g_instance_key = key; }
 
 int AppFindInstance() {
   std::string key = kGrpWindowTitle;
   // Tests run side by side in folders of their own; each folder is its own game.
   if (plat::GetTestSettings().headless) key += "|" + ProgramFolder();
+  if (!g_instance_key.empty()) key = g_instance_key;
   if (!plat::AcquireSingleInstance(key)) return kAppAnotherInstance;
   // There is no COM to start here.
   App = AppState{};

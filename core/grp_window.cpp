@@ -20,6 +20,7 @@ int GRPsetWindowInfo(int windowed) {
   g.initialised = 0;
   g.active = 0;
   g.flip_parity = 1;
+  g.frame_gate_started = false;  // the first check opens the gate
   return 0;
 }
 

@@ -73,9 +73,9 @@ MsgAnswer ScreenMessageBox(std::string_view caption, std::string_view text, MsgB
     ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, vp->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(240, 0), ImVec2(760, 560));
     bool done = false;
-    if (ImGui::BeginPopupModal(
-            popup.c_str(), nullptr,
-            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings)) {
+    if (ImGui::BeginPopupModal(popup.c_str(), nullptr,
+                               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings)) {
       ImGui::PushTextWrapPos(720.0f);
       ImGui::TextUnformatted(body.c_str());
       ImGui::PopTextWrapPos();

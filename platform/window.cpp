@@ -172,6 +172,8 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
     CloseWindow();
     return false;
   };
+  // A terminating signal ends the program as it would any other; it is not a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
     return false;

@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "core/app.h"
+#include "core/cursor.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
+#include "core/pad.h"
 #include "core/spr.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tsks.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -103,14 +106,16 @@ int AppFrame() {
   if (!GRPwaitFrame()) return 1;
   ++g_ticks;
   if (g.active != 1 || g.initialised != 1) return 1;
-  // Keyboard and mouse are polled here (PADmain) once input exists.
+  PADmain();
   if (!CursorAndMenuBand()) return 1;
   App.InFrame = 1;
   if (cTimerMan) cTimerMan->Update();
-  // Places and the game-drawn cursor step here.
+  // Places step here.
+  if (cMscsr) cMscsr->Main();
   if (cTsks) cTsks->Main();
-  // Then the window manager, picture layers, script system, cell animations, tooltips, standing
-  // pictures, room scene and sound manager, in this order.
+  // Then the window manager, picture layers, script system and cell animations step here.
+  if (cTips) cTips->Main();
+  // Then the standing pictures, room scene and sound manager, in this order.
   if (g.render_enable == 1) {
     GRPbeginScene();
     SPRmain();

@@ -80,7 +80,7 @@ void AppSetGameFolder(const std::string& folder) { g_game_folder = folder; }
 int AppFindInstance() {
   std::string key = kGrpWindowTitle;
   // Tests run side by side in folders of their own; each folder is its own game.
-  if (plat::GetTestSettings().headless) key += "|" + ProgramFolder();
+  if (plat::GetTestSettings().headless) key.append("|").append(ProgramFolder());
   if (!g_instance_key.empty()) key = g_instance_key;
   if (!plat::AcquireSingleInstance(key)) return kAppAnotherInstance;
   // There is no COM to start here.
@@ -99,7 +99,8 @@ int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
 }
 
 void DbgCheckFile() {
-  std::string path = std::string(App.GameFolder) + "db.txt";
+  std::string path(App.GameFolder);
+  path.append("db.txt");
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return;
   char line[48] = {};

@@ -1,6 +1,9 @@
 // Mime: textures, frame tables and cells of the four banks, the clock-driven frame choice and hits.
 #include "core/mime.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/message.h"
 #include "core/timer_man.h"
 #include "core/tpx.h"
@@ -213,14 +216,16 @@ int Mime::Play(int bank) {
   if (!ValidBank(bank)) return kMimeError;
   Bank& b = banks_[bank];
   b.loop = 0;
-  b.total = 0;
+  // Times come from the file: a sum past the int32 range saturates instead of overflowing.
+  int64_t total = 0;
   for (const Frame& f : b.frames) {
     if (f.time <= 0) {
       if (f.time == kMmLoopTime) b.loop = 1;
       break;
     }
-    b.total += f.time;
+    total = std::min<int64_t>(total + f.time, INT32_MAX);
   }
+  b.total = static_cast<int32_t>(total);
   if (b.total <= 0) return kMimeNoTable;
   b.playing = 1;
   b.start_time = Now();

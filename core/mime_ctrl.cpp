@@ -86,7 +86,7 @@ int MimeCtrl::Load(int32_t handle, const char* path) {
   for (const MmChunk& chunk : file.chunks) {
     if (chunk.tag != kMmTimeTableTag) continue;
     char trace[96];
-    std::snprintf(trace, sizeof trace, B5("時間表格(bank=%d):ts=%d\n"), bank, static_cast<int>(chunk.frames.size()));
+    std::snprintf(trace, sizeof trace, B5("時間表格(bank=%d):ts=%d\n"), bank, static_cast<int>(chunk.frame_count));
     plat::DebugTrace(trace);
     if (bank < Mime::kBanks) {
       for (size_t j = 0; j < chunk.frames.size(); ++j) {

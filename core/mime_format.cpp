@@ -23,6 +23,7 @@ bool ReadCell(ByteReader& r, MimeCellpart* c) {
 // A time table by its counts; the chunk's size word is not used. Stops at the end of the data.
 bool ReadTable(ByteReader& r, MmChunk* chunk) {
   uint32_t n = r.U32();
+  chunk->frame_count = n;
   for (uint32_t j = 0; r.Ok() && j < n; ++j) {
     MmFrame f;
     f.time = r.I32();

@@ -26,6 +26,7 @@ struct MmFrame {
 struct MmChunk {
   uint32_t tag = kMmTimeTableTag;
   std::vector<MmFrame> frames;  // tag 0xA1
+  uint32_t frame_count = 0;     // tag 0xA1: the count the file gives (more than frames when cut short)
   std::vector<uint8_t> bytes;   // other tags
 };
 

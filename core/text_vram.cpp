@@ -85,7 +85,7 @@ void TextVram::SetIconCells(int row, int column) {
   for (int k = 0; k < 2 && column + k < stride_; ++k) {
     SprPart& cell = cells_[static_cast<size_t>(row) * stride_ + column + k];
     cell.texture = parts;
-    cell.src_x = kIconSrcX + k * glyph_ / 2;
+    cell.src_x = kIconSrcX + k * kIconCellStep;
     cell.src_y = kIconSrcY;
   }
 }

@@ -15,9 +15,10 @@ class TextVram {
   static constexpr int kRowBytes = 80;
   static constexpr int kMaxColumns = kRowBytes - 3;  // a row holds stride bytes and its terminator
   static constexpr int kLayer = 4;
-  // The icon character and where its two cells come from in the window-parts texture.
+  // The icon character and where its two cells come from in the window-parts texture (fixed 8-pixel
+  // columns whatever the font size).
   static constexpr uint8_t kIconLead = 0x81, kIconTrail = 0x57;
-  static constexpr int kIconSrcX = 384, kIconSrcY = 0;
+  static constexpr int kIconSrcX = 384, kIconSrcY = 0, kIconCellStep = 8;
 
   TextVram() = default;
   ~TextVram();  // releases the texture and the sprite

@@ -255,12 +255,18 @@ bool RunModal(const std::function<bool()>& step) {
   Host& h = H();
   if (!h.ready) return false;
   // Input goes to the GUI; the window's other events still become messages for after the box.
-  std::function<bool(const SDL_Event&)> modal_hook = [](const SDL_Event& e) {
+  int events = 0;
+  std::function<bool(const SDL_Event&)> modal_hook = [&events](const SDL_Event& e) {
+    ++events;
     ImGui_ImplSDL2_ProcessEvent(&e);
     TrackInput(e);
     return IsInputOrClose(e);
   };
   auto outer_hook = SetRawEventHook(modal_hook);
+  int idle = 0;
+  // A box has its own arrow over it, whatever the game did with the cursor.
+  const bool cursor_was_shown = SystemCursorVisible();
+  ShowSystemCursor(true);
   for (int frame = 0;; ++frame) {
     PumpWindowEvents(0);
     bool done = false;
@@ -270,9 +276,14 @@ bool RunModal(const std::function<bool()>& step) {
     // A copy: the hook may replace itself while it runs.
     if (std::function<void(int)> hook = h.modal_hook) hook(frame);
     if (done) break;
-    PumpWindowEvents(1000 / 60);
+    // A few frames at the full rate after each event let the GUI settle (hover, press); a box
+    // that nobody touches then waits for the next event, redrawing four times a second.
+    idle = events ? 0 : idle + 1;
+    events = 0;
+    PumpWindowEvents(idle > 4 ? 250 : 1000 / 60);
   }
   SetRawEventHook(std::move(outer_hook));
+  ShowSystemCursor(cursor_was_shown);
   h.ui_shown = false;
   for (bool& d : h.mouse_down) d = false;
   RedrawWindow();

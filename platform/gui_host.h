@@ -10,8 +10,9 @@
 // - RunModal is the nested modal loop: it keeps pumping the window's events and redrawing the last
 //   presented frame with the GUI over it until the step says it is done. The game does not advance
 //   meanwhile (its frame step is not called); the window's own events (activation, paint, a raise by a
-//   second start) are still handled or queued, and input goes to the GUI only. It never sleeps longer
-//   than one 1/60 s frame between redraws.
+//   second start) are still handled or queued, and input goes to the GUI only. It redraws at 60
+//   frames a second while events arrive, and four times a second while nothing happens. The system
+//   arrow shows while it runs and is put back as it was after.
 // - Without an open window, Init fails and nothing is drawn.
 // What it never does: call into the game, or keep state of the game's.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "core/mime_format.h"
 #include "core/spr.h"
 #include "core/tex_base_env.h"
+#include "platform/big5.h"
+#include "platform/device_trace.h"
 #include "support/msgbox_recorder.h"
 #include "support/test_clock.h"
 
@@ -178,6 +181,15 @@ TEST_F(MimeTest, BankWithoutTimeDoesNotStartAndItsHitTestIsSafe) {
   EXPECT_EQ(Get(h2)->HitTest(0, 4, 1), 0);
 }
 
+TEST_F(MimeTest, TimesSummingPastTheInt32RangeStillPlay) {
+  // Frame times from a file whose sum overflows 32 bits: the pass length saturates.
+  int32_t h = Loaded(File({Table({INT32_MAX, INT32_MAX, 0})}));
+  EXPECT_EQ(Get(h)->Play(0), 0);
+  EXPECT_EQ(Get(h)->IsPlaying(0), 1);
+  EXPECT_EQ(FrameAt(h, 0, 1000 + 60000), 0);
+  EXPECT_EQ(Get(h)->IsPlaying(0), 1);
+}
+
 TEST_F(MimeTest, ReaderSkipsOtherChunksAndFillsBanksInOrder) {
   MmChunk other;
   other.tag = 0x77;
@@ -234,7 +246,10 @@ TEST_F(MimeTest, ReaderStopsAtTheEndOfAFileWithCountsBeyondIt) {
   std::vector<uint8_t> bytes = File({Table({3, 3, 0})});
   // The frame count says 0xFFFFFFFF; the file holds three frames.
   bytes[16] = bytes[17] = bytes[18] = bytes[19] = 0xFF;
+  plat::ClearTraceLog();
   int32_t h = Loaded(bytes);
+  // The trace gives the count as the file states it.
+  EXPECT_EQ(plat::TraceLog(), std::vector<std::string>{B5("時間表格(bank=0):ts=-1\n")});
   int32_t t = 0;
   Get(h)->GetFrameTime(0, 2, &t);
   EXPECT_EQ(t, 0);

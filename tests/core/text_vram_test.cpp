@@ -163,7 +163,7 @@ TEST_F(TextVramTest, CellsCutTheTextureIntoHalfWidthCharacters) {
 
 TEST_F(TextVramTest, IconTakesTwoCellsFromTheWindowPartsUntilCleared) {
   struct Parts : WinMan {
-    explicit Parts(int32_t t) { parts_tex_ = t; }
+    explicit Parts(int32_t t) : WinMan(t) {}
   } parts(layers_test::SolidTexture(512, 64, 0xFF00FF00));
   cWinMan = &parts;
   Make();
@@ -189,6 +189,27 @@ TEST_F(TextVramTest, IconTakesTwoCellsFromTheWindowPartsUntilCleared) {
   tv_.Print(kIcon.c_str());
   EXPECT_EQ(tv_.Cell(0, 0).texture, 0);
   EXPECT_EQ(tv_.Cell(0, 1).texture, 0);
+}
+
+TEST(TextVramIcon, CellsComeFromTheSameTwoColumnsForEveryFont) {
+  const struct { int font, cell_width; } cases[] = {{0, 8}, {1, 7}, {2, 6}};
+  layers_test::ScreenEnv screen;
+  struct Parts : WinMan {
+    explicit Parts(int32_t t) { parts_tex_ = t; }
+  } parts(layers_test::SolidTexture(512, 64, 0xFF00FF00));
+  cWinMan = &parts;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    TextVram tv;
+    ASSERT_EQ(tv.CreateTextVram(0, 0, 46, 4, c.font), 0);
+    tv.Print(("a" + kIcon).c_str());
+    EXPECT_EQ(tv.Cell(0, 1).src_x, 384);
+    EXPECT_EQ(tv.Cell(0, 2).src_x, 392);
+    EXPECT_EQ(tv.Cell(0, 2).src_y, 0);
+    EXPECT_EQ(tv.Cell(0, 2).width, c.cell_width);
+    EXPECT_EQ(tv.Cell(0, 2).texture, parts.GetPartsTex());
+  }
+  cWinMan = nullptr;
 }
 
 TEST_F(TextVramTest, CreationRefusesBadArgumentsAndASecondCall) {

@@ -120,9 +120,12 @@ TEST_F(GuiFixture, AClickOnTheSecondButtonAnswersIt) {
             plat::MsgAnswer::No);
 }
 
-TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameAndGoneAfter) {
+TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameWithTheArrowAndGoneAfter) {
   uint32_t centre = 0, corner = 0;
+  plat::ShowSystemCursor(false);  // the game draws its own cursor over the frame
+  bool arrow_during_box = false;
   plat::gui::SetModalFrameHook([&](int frame) {
+    arrow_during_box = plat::SystemCursorVisible();
     if (frame == 2) {
       centre = ScreenPixel(400, 300);
       corner = ScreenPixel(5, 5);
@@ -130,6 +133,8 @@ TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameAndGoneAfter) {
     }
   });
   plat::gui::ScreenMessageBox(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."), plat::MsgButtons::Ok);
+  EXPECT_TRUE(arrow_during_box);
+  EXPECT_FALSE(plat::SystemCursorVisible());
   EXPECT_EQ(corner, frame_[0]);  // the game frame stays under the box
   EXPECT_NE(centre, frame_[0]);  // the box covers the middle
   EXPECT_EQ(ScreenPixel(400, 300), frame_[0]);

@@ -7,12 +7,21 @@
 #include <ctime>
 
 #include "core/app.h"
+#include "core/cursor.h"
+#include "core/env.h"
+#include "core/gallery_man.h"
+#include "core/game_folder.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/hit_area.h"
+#include "core/menu.h"
 #include "core/message.h"
+#include "core/pad.h"
+#include "core/pkgf.h"
 #include "core/spr.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
 #include "model/bou_data.h"
@@ -33,6 +42,7 @@ namespace {
 
 std::vector<std::string>* g_step_log = nullptr;
 std::string g_instance_key;
+std::string g_game_folder;  // test hook: the game folder instead of the program's
 
 void Step(const char* name) {
   if (g_step_log) g_step_log->push_back(name);
@@ -65,6 +75,7 @@ void StartPlatform() {
 
 void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
 void AppSetInstanceKey(const std::string& key) { g_instance_key = key; }
+void AppSetGameFolder(const std::string& folder) { g_game_folder = folder; }
 
 int AppFindInstance() {
   std::string key = kGrpWindowTitle;
@@ -79,7 +90,7 @@ int AppFindInstance() {
 }
 
 int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
-  std::string folder = ProgramFolder();
+  std::string folder = g_game_folder.empty() ? ProgramFolder() : g_game_folder;
   if (buffer_size <= 0) return 0;
   if (folder.size() + 1 > static_cast<size_t>(buffer_size)) folder.clear();
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
@@ -109,14 +120,25 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 2, 3. The game folder and the export folder name.
   FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
   std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
-  // 4. The package layer (loose-file mode) joins here.
-  // 5. The unlock registry joins here; the pointers that teardown tests start cleared.
+  // 4. The package layer, in loose-file mode.
+  PKGFinit();
+  if (PKGFmount(nullptr) == 0) {
+    ShowMessage(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."));
+    AppShutdown();
+    return 0;
+  }
+  // 5. The unlock registry, before the settings file that holds its flags; the pointers that teardown
+  // tests start cleared.
+  Step("GalleryMan");
+  cGalleryMan = new GalleryMan;
   cTimerMan = nullptr;
   cBouData = nullptr;
   App.DebugMode = 0;
   // 6. The debug marker.
   DbgCheckFile();
-  // 7. The settings' defaults and the settings file join here.
+  // 7. The settings' defaults, then the settings file (with the unlock flags).
+  EnvSetDefaults();
+  EnvRead();
   // 8. One random generator for the whole program.
   const plat::TestSettings& ts = plat::GetTestSettings();
   plat::SeedRand(ts.seed ? *ts.seed : static_cast<uint32_t>(std::time(nullptr)));
@@ -127,7 +149,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   App.DebugEscape = App.InFrame = App.SettingsChanged = App.LoadResume = 0;
   App.SystemCursorShown = 1;
   PopupSwitch = 1;
-  // 11. Window and device.
+  // 11. Window (with menu 104) and device.
+  MenuCreate();
   Step("GRPcreate");
   if (GRPcreate(instance, show_command) != 0) {
     AppShutdown();
@@ -135,9 +158,12 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   }
   // 12. No input method on the game's window.
   plat::DetachInputMethod();
-  // 13. Keyboard and mouse (PADinit) join here.
-  // 14. The message buffer; the menu's state and the recent export folders join here.
+  // 13. Keyboard and mouse; the program goes on without them when they cannot be made.
+  Step("PADinit");
+  PADinit();
+  // 14. The message buffer and the menu's state; the recent export folders join here.
   ClearMessage();
+  MenuUpdate();
   // 15. The singletons in their order. Not built yet, and joining in these places: the font set
   // before the textures, the movie player before them, the sound manager after the frame clock,
   // hit areas after the scheduler, then after the calendar: schedule manager, cell animations,
@@ -151,8 +177,15 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   cTimerMan = new TimerMan;
   Step("Tsks");
   cTsks = new Tsks;
+  Step("HitAreaMan");
+  cHitAreaMan = new HitAreaMan;
   Step("Calendar");
   cCalendar = new Calendar;
+  // The cursor and the tooltips come after the window manager, whose parts sheet they take.
+  Step("Mscsr");
+  cMscsr = new Mscsr;
+  Step("Tips");
+  cTips = new Tips;
   // 16. The boot task, the only task start-up makes.
   Step("Tsks::Create(0x70)");
   cTsks->Create(0x70);
@@ -165,8 +198,18 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene,
-  // cursor, window manager, tooltips, items, characters, schedule manager, hit areas.
+  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene.
+  Step("~Mscsr");
+  delete cMscsr;
+  cMscsr = nullptr;
+  // The window manager leaves here.
+  Step("~Tips");
+  delete cTips;
+  cTips = nullptr;
+  // Items, characters and the schedule manager leave here.
+  Step("~HitAreaMan");
+  delete cHitAreaMan;
+  cHitAreaMan = nullptr;
   Step("~Tsks");
   delete cTsks;  // deletes every task still in its slots; their destructors may still search it
   cTsks = nullptr;
@@ -181,12 +224,15 @@ void AppTeardown() {
   // Adventure progress and the movie player leave here.
   Step("SPRterm");
   SPRterm();
-  // Keyboard and mouse leave here.
+  Step("PADrelease");
+  PADrelease();
   Step("TPXreleaseAll");
   TPXreleaseAll();
   Step("GRPrelease");
   GRPrelease();
-  // The font set and the package layer leave here. The window goes with its destruction.
+  // The font set leaves here.
+  PKGFterm();
+  // The window goes with its destruction.
   Step("window");
   plat::gui::Shutdown();
   plat::CloseWindow();
@@ -194,9 +240,12 @@ void AppTeardown() {
 }
 
 void AppShutdown() {
-  // The settings file is written here once it is read at start-up (never before: a file of defaults
-  // would replace the player's); the unlock registry is deleted here.
+  // The settings file (EnvWrite writes nothing unless it was read at start-up: a file of defaults would
+  // replace the player's), then the unlock registry goes.
   Step("AppShutdown");
+  EnvWrite();
+  delete cGalleryMan;
+  cGalleryMan = nullptr;
   // A start-up that stopped after the window was made leaves it to close here.
   if (GRPgetDevice()) GRPrelease();
   plat::gui::Shutdown();

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app.h"
 #include "core/byte_stream.h"
 #include "core/gallery_man.h"
 #include "core/game_folder.h"
 #include "platform/paths.h"
 
-EnvSettingsBlock EnvSettings;
+EnvSettingsBlock& EnvSettings = App.EnvSettings;
 
 namespace {
 

@@ -36,8 +36,10 @@ struct EnvSettingsBlock {
   int16_t& operator[](int i) { return value[i]; }
   int16_t operator[](int i) const { return value[i]; }
 };
+static_assert(sizeof(EnvSettingsBlock) == kEnvBytes, "the settings are 32 bytes in memory and on disk");
 
-extern EnvSettingsBlock EnvSettings;
+// The settings of the application state block (App.EnvSettings), by their own name.
+extern EnvSettingsBlock& EnvSettings;
 
 // The defaults: 1, 42, 24, 100, 100, 2, 1, 1, 0, 0, 0, 0, 0, 0 and no progress flags.
 EnvSettingsBlock EnvDefaults();

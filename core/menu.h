@@ -29,3 +29,8 @@ enum MenuItemId : int {
 void MenuCreate();
 // Applies the settings to the menu; 0.
 int MenuUpdate();
+
+// A chosen menu item (the window's command message): sets the request flags or the setting of the
+// menu table, with SettingsChanged when a value actually changes, and switches the screen for the
+// screen-mode items. 1 when the default processing is to follow, 0 for 結束遊戲.
+int MenuCommand(int id);

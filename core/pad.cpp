@@ -9,6 +9,7 @@
 #include "platform/big5.h"
 #include "platform/device_trace.h"
 #include "platform/input.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int PADmain() {
 
   PadMouse& m = pad.mouse;
   int cx, cy;
-  in.CursorPos(&cx, &cy);
+  plat::GetCursorClientPos(&cx, &cy);
   m.x = Clamp(cx, 800);
   m.y = Clamp(cy, 600);
 

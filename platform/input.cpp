@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/messages.h"
+
 namespace plat {
 
 void InputState::ReleaseAll() {
@@ -73,6 +75,22 @@ void InputState::Reset() { *this = InputState(); }
 InputState& Input() {
   static InputState state;
   return state;
+}
+
+void FeedInput(const Message& m) {
+  InputState& in = Input();
+  switch (m.id) {
+    case kMsgKeyDown: in.KeyDown(static_cast<uint8_t>(m.wparam)); break;
+    case kMsgKeyUp:
+    case kMsgSysKeyUp: in.KeyUp(static_cast<uint8_t>(m.wparam)); break;
+    case kMsgMouseButton: in.MouseButton(static_cast<int>(m.wparam), m.lparam != 0); break;
+    // The queue's +1 is a turn away from the user, which the device reports as positive motion.
+    case kMsgMouseWheel: in.Wheel(static_cast<int>(m.lparam)); break;
+    case kMsgActivate:
+      if (m.wparam == 0) in.ReleaseAll();
+      break;
+    default: break;
+  }
 }
 
 }  // namespace plat

@@ -1,8 +1,9 @@
 // The keyboard and mouse stand-in: our own 256-byte keyboard state indexed by the classic scan codes
-// (bit 7 = down) and our own mouse state, both fed one call per event by the event queue (SDL's events
-// and the scripted CV5_INPUT events take the same path, since pushed events never reach SDL's state).
-// Promises: reads return exactly what the events set; the wheel motion and the buttons are read as a
-// poll (the state now, wheel motion summed since the last read); nothing is read from SDL here.
+// (bit 7 = down) and our own button and wheel state, fed one call per message as the message queue
+// hands its messages out (SDL's events and the scripted CV5_INPUT events take the same path, since
+// pushed events never reach SDL's state). The cursor position is the window's (window.h).
+// Promises: reads return exactly what the messages set; buttons are read as a poll (the state now),
+// wheel motion summed since the last read; nothing is read from SDL here.
 #pragma once
 #include <cstdint>
 
@@ -50,10 +51,6 @@ class InputState {
   // Event side, one call per event.
   void KeyDown(uint8_t scan) { keys_[scan] = 0x80; }
   void KeyUp(uint8_t scan) { keys_[scan] = 0; }
-  void MouseMove(int x, int y) {  // client coordinates, possibly outside the client area
-    x_ = x;
-    y_ = y;
-  }
   void MouseButton(int button, bool down) {
     if (button >= 0 && button < 8) buttons_[button] = down ? 0x80 : 0;
   }
@@ -68,16 +65,12 @@ class InputState {
   uint32_t ReadKeyboard(uint8_t out[256]);
   uint32_t ReadMouse(MouseRead* out);
   uint32_t Acquire(InputDevice device);
-  void CursorPos(int* x, int* y) const {
-    *x = x_;
-    *y = y_;
-  }
 
   // Test hooks: the next Create of a device fails with code; the next read fails with code (the device
   // is then unacquired until Acquire).
   void FailCreate(InputDevice device, uint32_t code);
   void FailNextRead(InputDevice device, uint32_t code);
-  // Back to the start: nothing down, cursor at (400, 300), no devices, no failures pending.
+  // Back to the start: nothing down, no devices, no failures pending.
   void Reset();
 
  private:
@@ -85,7 +78,6 @@ class InputState {
   uint8_t keys_[256] = {};
   uint8_t buttons_[8] = {};
   int32_t wheel_ = 0;
-  int x_ = 400, y_ = 300;
   bool exists_[3] = {};
   bool acquired_[3] = {};
   uint32_t create_failure_[3] = {};
@@ -94,5 +86,10 @@ class InputState {
 
 // The one input state of the process.
 InputState& Input();
+
+struct Message;
+// Applies one taken message to the input state: key down and up (system key-ups too), mouse buttons,
+// the wheel, and a deactivation, which lets go of everything. Other messages change nothing.
+void FeedInput(const Message& m);
 
 }  // namespace plat

@@ -27,6 +27,7 @@
 #include "platform/test_settings.h"
 #include "platform/window.h"
 #include "support/msgbox_recorder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -73,11 +74,13 @@ struct AppFixture : ::testing::Test {
     g_probe = &probe;
     previous_factory = SetTaskFactory(0x70, &NewProbe);
     AppSetInstanceKey("cv5 app test " + std::to_string(getpid()));
+    AppSetGameFolder(game.slash());  // its own settings file, not one shared with other tests
     Settings(100);
   }
   void TearDown() override {
     AppSetStepLog(nullptr);
     AppSetInstanceKey("");
+    AppSetGameFolder("");
     SetTaskFactory(0x70, previous_factory);
     g_probe = nullptr;
     plat::SetTestSettings({});
@@ -111,6 +114,7 @@ struct AppFixture : ::testing::Test {
     plat::ClearMessages();
     AppShutdown();
   }
+  TempDir game;
   Probe probe;
   TaskFactory previous_factory = nullptr;
   MsgBoxRecorder boxes;
@@ -122,8 +126,10 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   Settings(10);
   EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
   const std::vector<std::string> want = {
-      "GRPcreate", "TPXinit",   "SPRinit", "TimerMan",      "Tsks",       "Calendar", "Tsks::Create(0x70)", "~Tsks",
-      "~Calendar", "~TimerMan", "SPRterm", "TPXreleaseAll", "GRPrelease", "window",   "AppShutdown"};
+      "GalleryMan", "GRPcreate",  "PADinit",       "TPXinit",    "SPRinit",   "TimerMan",
+      "Tsks",       "HitAreaMan", "Calendar",      "Mscsr",      "Tips",      "Tsks::Create(0x70)",
+      "~Mscsr",     "~Tips",      "~HitAreaMan",   "~Tsks",      "~Calendar", "~TimerMan",
+      "SPRterm",    "PADrelease", "TPXreleaseAll", "GRPrelease", "window",    "AppShutdown"};
   EXPECT_EQ(steps, want);
   EXPECT_EQ(probe.mains, 10);  // one step a tick up to the limit, then the close without a box
   EXPECT_TRUE(boxes.boxes.empty());
@@ -143,12 +149,18 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
 }
 
 TEST_F(AppFixture, TheApplicationStateStartsAsThePartsSay) {
-  Start();
+  // The game folder is the running program's (here the test's own folder stands in for it).
   char exe[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   std::string folder(exe);
   folder.resize(folder.rfind('/') + 1);
-  EXPECT_EQ(std::string(GameFolder), folder);
+  AppSetGameFolder("");
+  char found[1024] = {};
+  FindGameFolder("CV5.EXE", found, sizeof found);
+  EXPECT_EQ(std::string(found), folder);
+  AppSetGameFolder(game.slash());
+  Start();
+  EXPECT_EQ(std::string(GameFolder), game.slash());
   EXPECT_STREQ(App.ExportFolderName, "_CV5DAT");
   EXPECT_EQ(App.SystemCursorShown, 1);
   EXPECT_EQ(PopupSwitch, 1);

@@ -15,7 +15,9 @@
 #include "core/ui_queries.h"
 #include "graphics_fixture.h"
 #include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/texture.h"
+#include "windows/win_man.h"
 
 namespace {
 
@@ -26,13 +28,15 @@ struct FakeUi {
   FakeUi() {
     window_under = hover = moving = event_picture = 0;
     saved = gUiQueries;
-    gUiQueries.parts_texture = [] { return parts; };
     gUiQueries.window_at = [](int, int) { return window_under; };
     gUiQueries.hover_kind = [] { return hover; };
     gUiQueries.any_body_moving = [] { return moving; };
     gUiQueries.event_picture_active = [](int slot) { return slot == 1 ? event_picture : 0; };
   }
-  ~FakeUi() { gUiQueries = saved; }
+  ~FakeUi() {
+    gUiQueries = saved;
+    cWinMan = nullptr;
+  }
   UiQueries saved;
 };
 
@@ -45,6 +49,8 @@ class PointerTest : public GraphicsTest {
     GRPstate().active = 1;
     PADinit();
     FakeUi::parts = Texture(512, 512, TpxColor{255, 10, 20, 30}, "winparts");
+    sheet.Set(FakeUi::parts);
+    cWinMan = &sheet;
     cHitAreaMan = &hits;
     fonts = std::make_unique<FontSet>();
     cFontSet = fonts.get();
@@ -58,7 +64,13 @@ class PointerTest : public GraphicsTest {
     GRPstate().active = 0;
     GraphicsTest::TearDown();
   }
-  void MoveTo(int x, int y) { plat::Input().MouseMove(x, y); }
+  // The cursor position follows the mouse-move messages as they leave the queue.
+  void MoveTo(int x, int y) {
+    plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(x)), y);
+    plat::Message m;
+    while (plat::PeekMessage(&m)) {
+    }
+  }
   SprRec* Rec(int32_t sprite) {
     SprRec* r = nullptr;
     EXPECT_EQ(SPRgetPtr(sprite, &r), 0);
@@ -97,6 +109,10 @@ class PointerTest : public GraphicsTest {
     EXPECT_GT(ink, 10);
     TPXrelease(want);
   }
+  // A window manager that holds only its parts sheet.
+  struct Sheet : WinMan {
+    void Set(int32_t t) { parts_tex_ = t; }
+  } sheet;
   FakeUi ui;
   HitAreaMan hits;
   std::unique_ptr<FontSet> fonts;

@@ -9,11 +9,20 @@
 #include "core/message.h"
 #include "platform/device_trace.h"
 #include "platform/input.h"
+#include "platform/messages.h"
 #include "support/msgbox_recorder.h"
 
 namespace {
 
 using plat::InputDevice;
+
+// The cursor position comes from the window, which follows the mouse-move messages taken from the queue.
+void Move(int x, int y) {
+  plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(x)), y);
+  plat::Message m;
+  while (plat::PeekMessage(&m)) {
+  }
+}
 
 class PadTest : public testing::Test {
  protected:
@@ -131,7 +140,7 @@ TEST_F(PadTest, InactiveWindowReadsNoKeysButTheMouse) {
   PADmain();
   EXPECT_EQ(Keys().counters[5], 2);
   GRPstate().active = 0;
-  In().MouseMove(123, 45);
+  Move(123, 45);
   In().MouseButton(1, true);
   EXPECT_EQ(PADmain(), 0);
   EXPECT_EQ(Keys().held, 0);
@@ -154,7 +163,7 @@ TEST_F(PadTest, MousePositionIsClampedToTheClientArea) {
   } cases[] = {{-3, 700, -5000, 5000}, {0, 0, 0, 0},           {799, 599, 799, 599},
                {800, 600, 5000, 5000}, {-1, -1, -5000, -5000}, {400, 300, 400, 300}};
   for (const auto& c : cases) {
-    In().MouseMove(c.x, c.y);
+    Move(c.x, c.y);
     PADmain();
     EXPECT_EQ(Mouse().x, c.want_x) << c.x;
     EXPECT_EQ(Mouse().y, c.want_y) << c.y;
@@ -203,7 +212,7 @@ TEST_F(PadTest, WheelBitsLastOneFrame) {
 }
 
 TEST_F(PadTest, DragStates) {
-  In().MouseMove(10, 20);
+  Move(10, 20);
   PADmain();
   EXPECT_EQ(Mouse().drag_state, 0);
   // Pressed and released in consecutive frames.
@@ -213,7 +222,7 @@ TEST_F(PadTest, DragStates) {
   EXPECT_EQ(Mouse().dragging, 1);
   EXPECT_EQ(Mouse().released, 0);
   In().MouseButton(0, false);
-  In().MouseMove(50, 60);
+  Move(50, 60);
   PADmain();
   EXPECT_EQ(Mouse().drag_state, 3);
   EXPECT_EQ(Mouse().released, 1);
@@ -227,7 +236,7 @@ TEST_F(PadTest, DragStates) {
   // Held while moving: the current point follows, the start stays.
   In().MouseButton(0, true);
   PADmain();
-  In().MouseMove(70, 80);
+  Move(70, 80);
   PADmain();
   EXPECT_EQ(Mouse().drag_state, 2);
   EXPECT_EQ((std::vector<int>{Mouse().drag_start_x, Mouse().drag_start_y, Mouse().drag_x, Mouse().drag_y}),
@@ -258,7 +267,7 @@ TEST_F(PadTest, LostMouseKeepsTheButtonsAndIsAcquiredAgain) {
   PADmain();
   In().FailNextRead(InputDevice::Mouse, plat::kInputLost);
   In().MouseButton(0, false);
-  In().MouseMove(5, 6);
+  Move(5, 6);
   PADmain();
   EXPECT_EQ(Mouse().held, 1);  // last values
   EXPECT_EQ(Mouse().x, 5);     // the position comes from the cursor, not the device
@@ -266,6 +275,36 @@ TEST_F(PadTest, LostMouseKeepsTheButtonsAndIsAcquiredAgain) {
   PADmain();
   EXPECT_EQ(Mouse().held, 0);
   EXPECT_EQ(Mouse().drag_state, 3);
+}
+
+TEST_F(PadTest, QueuedMessagesFeedTheState) {
+  auto take_all = [] {
+    plat::Message m;
+    while (plat::PeekMessage(&m)) {
+    }
+  };
+  plat::PostMessage(plat::kMsgKeyDown, plat::kKeyTab);
+  plat::PostMessage(plat::kMsgMouseButton, 1, 1);
+  plat::PostMessage(plat::kMsgMouseWheel, 0, 1);  // away from the user
+  PADmain();
+  EXPECT_EQ(Keys().held, 0);  // nothing is seen before the messages leave the queue
+  take_all();
+  PADmain();
+  EXPECT_EQ(Keys().held, kPadTab);
+  EXPECT_EQ(Mouse().held, 2 | kPadWheelAway);
+  plat::PostMessage(plat::kMsgMouseWheel, 0, -1);
+  plat::PostMessage(plat::kMsgSysKeyUp, plat::kKeyTab);  // a key let go with Alt held
+  take_all();
+  PADmain();
+  EXPECT_EQ(Keys().held, 0);
+  EXPECT_EQ(Mouse().held, 2 | kPadWheelToward);
+  // Losing the focus lets go of everything still down.
+  plat::PostMessage(plat::kMsgKeyDown, plat::kKeyUp);
+  plat::PostMessage(plat::kMsgActivate, 0);
+  take_all();
+  PADmain();
+  EXPECT_EQ(Keys().held, 0);
+  EXPECT_EQ(Mouse().held, 0);
 }
 
 TEST(PadInitTest, FailuresShowTheirBoxAndLeaveNoInput) {
@@ -298,7 +337,7 @@ TEST(PadInitTest, FailuresShowTheirBoxAndLeaveNoInput) {
     EXPECT_FALSE(plat::Input().Exists(InputDevice::Keyboard));
     EXPECT_FALSE(plat::Input().Exists(InputDevice::Mouse));
     plat::Input().KeyDown(plat::kKeySpace);
-    plat::Input().MouseMove(-10, 10);
+    Move(-10, 10);
     EXPECT_EQ(PADmain(), 0);
     EXPECT_EQ(PADgetKeys()->held, 0);
     EXPECT_EQ(PADgetMouse()->x, -5000);

@@ -7,31 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "core/env.h"
 #include "core/game_folder.h"
 
 // The application state: one block, zero-filled when this instance turns out to be the only one.
 struct AppState {
-  int16_t EnvSettings[16];      // the settings (14 int16, then the progress flags as one int32)
-  char ExportFolderName[16];    // "_CV5DAT"
-  int32_t CdDriveLetter;        // the last CD-ROM drive letter, 0 when none
-  int32_t ScreenToggleRequest;  // switch window <-> full screen at the next frame step
-  int32_t ScreenChanged;        // the mode switched or the window was re-activated (one frame)
-  int32_t MenuLoopActive;       // the menu or the quit confirmation is open
-  int32_t MenuBarShown;         // full screen: the menu bar shows (mouse in the top two rows)
-  int32_t InFrame;              // 1 while the managers of a frame step run
-  int32_t SystemCursorShown;    // the system arrow shows instead of the game-drawn cursor
-  int32_t CloseRequest;         // the quit protocol
-  int32_t CloseNoAsk;           //
-  int32_t CloseResult;          // 0 pending, 1 confirmed, 2 refused
-  int32_t MenuSaveRequest;      // menu commands for the holiday hub
-  int32_t MenuLoadRequest;      //
-  int32_t MenuTitleRequest;     //
-  int32_t DebugEscape;          // Esc pressed in debug mode
-  int32_t SettingsChanged;      // a menu command changed a setting
-  int32_t LoadResume;           // set after a load, read and cleared by the hub
-  int32_t LastSaveVersion;      // version of the save last loaded
-  int32_t DebugMode;            // the debug marker file holds the debug word
-  void* Instance;               // the module instance, from the window's creation data
+  EnvSettingsBlock EnvSettings;  // the settings (14 int16, then the progress flags as one int32)
+  char ExportFolderName[16];     // "_CV5DAT"
+  int32_t CdDriveLetter;         // the last CD-ROM drive letter, 0 when none
+  int32_t ScreenToggleRequest;   // switch window <-> full screen at the next frame step
+  int32_t ScreenChanged;         // the mode switched or the window was re-activated (one frame)
+  int32_t MenuLoopActive;        // the menu or the quit confirmation is open
+  int32_t MenuBarShown;          // full screen: the menu bar shows (mouse in the top two rows)
+  int32_t InFrame;               // 1 while the managers of a frame step run
+  int32_t SystemCursorShown;     // the system arrow shows instead of the game-drawn cursor
+  int32_t CloseRequest;          // the quit protocol
+  int32_t CloseNoAsk;            //
+  int32_t CloseResult;           // 0 pending, 1 confirmed, 2 refused
+  int32_t MenuSaveRequest;       // menu commands for the holiday hub
+  int32_t MenuLoadRequest;       //
+  int32_t MenuTitleRequest;      //
+  int32_t DebugEscape;           // Esc pressed in debug mode
+  int32_t SettingsChanged;       // a menu command changed a setting
+  int32_t LoadResume;            // set after a load, read and cleared by the hub
+  int32_t LastSaveVersion;       // version of the save last loaded
+  int32_t DebugMode;             // the debug marker file holds the debug word
+  void* Instance;                // the module instance, from the window's creation data
 };
 extern AppState App;
 
@@ -77,6 +78,8 @@ long AppLoopTicks();
 // Test hook: replaces the single-instance key (tests in one folder run side by side); empty restores
 // the title (and the folder, headless).
 void AppSetInstanceKey(const std::string& key);
+// Test hook: the game folder (with its trailing '/') instead of the running program's; empty restores it.
+void AppSetGameFolder(const std::string& folder);
 
 // Test hook: while set, every creation and destruction step of start-up and teardown appends its
 // name ("TimerMan", "~Tsks", "GRPcreate", ...) in the order it runs.

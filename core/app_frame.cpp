@@ -4,18 +4,23 @@
 #include <cstdio>
 
 #include "core/app.h"
+#include "core/cursor.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
 #include "core/mime_ctrl.h"
+#include "core/pad.h"
 #include "core/snd_man.h"
 #include "core/spr.h"
 #include "core/tex_man.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tsks.h"
 #include "core/vp.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/movie.h"
 #include "platform/test_settings.h"
@@ -27,6 +32,12 @@
 namespace {
 
 long g_ticks = 0;
+bool g_window_bar = false;  // windowed: the menu bar shows over the top rows
+
+// A press on the shown bar opens its menus (the menu loop; the chosen command arrives as a message).
+void MenuBarPress() {
+  if (PADgetMouse()->pressed & 1) plat::gui::RunMenuLoop(plat::WindowMenu());
+}
 
 // Whole milliseconds until the frame gate opens again (0 when it is open): the loop may sleep that
 // long and never longer.
@@ -54,22 +65,33 @@ bool CursorAndMenuBand() {
       plat::ShowSystemCursor(true);
       App.SystemCursorShown = 1;
     }
+    // The window's menu bar is drawn over the frame's top rows while the pointer is there; the game
+    // goes on meanwhile, as it does under a window's own menu bar.
+    const bool band = inside && y < 2;
+    if (band && !g_window_bar) plat::gui::DrawMenuBar(plat::WindowMenu());
+    if (!band && g_window_bar) plat::gui::HideMenuBar();
+    g_window_bar = band;
+    if (band) MenuBarPress();
     return App.MenuBarShown != 1;
   }
   if (App.MenuLoopActive == 1) return App.MenuBarShown != 1;
   const bool band = y < 2;
   const bool was = App.MenuBarShown == 1;
   App.MenuBarShown = band ? 1 : 0;
-  if (band && was) return false;
+  if (band && was) {
+    MenuBarPress();
+    return false;
+  }
   if (band) {
     // The front buffer has to be the one the menu bar is drawn into.
     if (g.flip_parity == 0) AppRedraw();
     plat::ShowSystemCursor(true);
     App.SystemCursorShown = 1;
-    // The menu bar is drawn here once the menu exists.
+    plat::gui::DrawMenuBar(plat::WindowMenu());
     return false;
   }
   if (was) {
+    plat::gui::HideMenuBar();
     plat::ShowSystemCursor(false);
     App.SystemCursorShown = 0;
     if (VPisPlay()) GRPpresentBlank();
@@ -114,18 +136,20 @@ int AppFrame() {
   if (!GRPwaitFrame()) return 1;
   ++g_ticks;
   if (g.active != 1 || g.initialised != 1) return 1;
-  // Keyboard and mouse are polled here (PADmain) once input exists.
+  PADmain();
   if (!CursorAndMenuBand()) return 1;
   App.InFrame = 1;
   if (cTimerMan) cTimerMan->Update();
-  // Places and the game-drawn cursor step here.
+  // Places step here.
+  if (cMscsr) cMscsr->Main();
   if (cTsks) cTsks->Main();
   WinSetScreenChanged(App.ScreenChanged);  // the windows redraw their texts after a display reset
   if (cWinMan) cWinMan->Main();
   if (cTexMan) cTexMan->Main();
   if (cMeveSys) cMeveSys->Exec();
   if (cMimeCtrl) cMimeCtrl->Main();
-  // Tooltips, standing pictures and the room scene step here.
+  if (cTips) cTips->Main();
+  // The standing pictures and the room scene step here.
   if (lpcSndMan) lpcSndMan->Main();
   if (g.render_enable == 1) {
     GRPbeginScene();

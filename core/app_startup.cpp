@@ -8,19 +8,29 @@
 #include <ctime>
 
 #include "core/app.h"
+#include "core/cursor.h"
+#include "core/env.h"
 #include "core/fontset.h"
+#include "core/gallery_man.h"
+#include "core/game_folder.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/hit_area.h"
+#include "core/menu.h"
 #include "core/message.h"
 #include "core/mime_ctrl.h"
+#include "core/pad.h"
+#include "core/pkgf.h"
 #include "core/snd_man.h"
 #include "core/spr.h"
 #include "core/tex_man.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
 #include "core/vp.h"
+#include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
@@ -42,6 +52,7 @@ namespace {
 
 std::vector<std::string>* g_step_log = nullptr;
 std::string g_instance_key;
+std::string g_game_folder;  // test hook: the game folder instead of the program's
 
 // Each creation and destruction step is logged for tests and traced (CV5_TRACE=1 shows it).
 void Step(const char* name) {
@@ -50,11 +61,10 @@ void Step(const char* name) {
 }
 
 // The four volumes for the sound manager (master, music, sound effects, voice), 0-128 from the
-// settings' percents. The settings' defaults until the settings are read at start-up.
+// settings' percents.
 std::array<int, 4> SettingVolumes() {
-  const std::array<int, 4> percent = {42, 24, 100, 100};
   std::array<int, 4> v{};
-  for (size_t i = 0; i < v.size(); ++i) v[i] = percent[i] * 128 / 100;
+  for (size_t i = 0; i < v.size(); ++i) v[i] = App.EnvSettings[kEnvMasterVolume + i] * 128 / 100;
   return v;
 }
 
@@ -85,6 +95,7 @@ void StartPlatform() {
 
 void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
 void AppSetInstanceKey(const std::string& key) { g_instance_key = key; }
+void AppSetGameFolder(const std::string& folder) { g_game_folder = folder; }
 
 int AppFindInstance() {
   std::string key = kGrpWindowTitle;
@@ -99,7 +110,7 @@ int AppFindInstance() {
 }
 
 int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
-  std::string folder = ProgramFolder();
+  std::string folder = g_game_folder.empty() ? ProgramFolder() : g_game_folder;
   if (buffer_size <= 0) return 0;
   if (folder.size() + 1 > static_cast<size_t>(buffer_size)) folder.clear();
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
@@ -129,8 +140,17 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 2, 3. The game folder and the export folder name.
   FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
   std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
-  // 4. The package layer (loose-file mode) joins here.
-  // 5. The unlock registry joins here; the pointers that teardown tests start cleared.
+  // 4. The package layer, in loose-file mode.
+  PKGFinit();
+  if (PKGFmount(nullptr) == 0) {
+    ShowMessage(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."));
+    AppShutdown();
+    return 0;
+  }
+  // 5. The unlock registry, before the settings file that holds its flags; the pointers that teardown
+  // tests start cleared.
+  Step("GalleryMan");
+  cGalleryMan = new GalleryMan;
   cTimerMan = nullptr;
   cWinMan = nullptr;
   cTexMan = nullptr;
@@ -138,7 +158,9 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   App.DebugMode = 0;
   // 6. The debug marker.
   DbgCheckFile();
-  // 7. The settings' defaults and the settings file join here.
+  // 7. The settings' defaults, then the settings file (with the unlock flags).
+  EnvSetDefaults();
+  EnvRead();
   // 8. One random generator for the whole program.
   const plat::TestSettings& ts = plat::GetTestSettings();
   plat::SeedRand(ts.seed ? *ts.seed : static_cast<uint32_t>(std::time(nullptr)));
@@ -149,7 +171,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   App.DebugEscape = App.InFrame = App.SettingsChanged = App.LoadResume = 0;
   App.SystemCursorShown = 1;
   PopupSwitch = 1;
-  // 11. Window and device.
+  // 11. Window (with menu 104) and device.
+  MenuCreate();
   Step("GRPcreate");
   if (GRPcreate(instance, show_command) != 0) {
     AppShutdown();
@@ -157,17 +180,20 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   }
   // 12. No input method on the game's window.
   plat::DetachInputMethod();
-  // 13. Keyboard and mouse (PADinit) join here.
-  // 14. The message buffer; the menu's state and the recent export folders join here.
+  // 13. Keyboard and mouse; the program goes on without them when they cannot be made.
+  Step("PADinit");
+  PADinit();
+  // 14. The message buffer and the menu's state; the recent export folders join here.
   ClearMessage();
-  // 15. The singletons in their order. Not built yet, and joining in these places: hit areas after
-  // the scheduler; schedule manager after the calendar; adventure progress, characters and items
-  // after the cell animations; standing pictures, room scene, cursor and tooltips after the picture
-  // layers; places last.
+  MenuUpdate();
+  // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
+  // manager after the calendar; adventure progress, characters and items after the cell animations;
+  // standing pictures and the room scene after the picture layers; places last.
   Step("FontSet");
   cFontSet = new FontSet;
   Step("VPinit");
   VPinit();
+  gWndHandlers.movie_event = VPevent;  // the window's private message 1
   Step("TPXinit");
   TPXinit();
   Step("SPRinit");
@@ -184,6 +210,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   lpcSndMan->SetVoiceVolume(volume[3]);
   Step("Tsks");
   cTsks = new Tsks;
+  Step("HitAreaMan");
+  cHitAreaMan = new HitAreaMan;
   Step("Calendar");
   cCalendar = new Calendar;
   Step("MimeCtrl");
@@ -192,6 +220,11 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   cWinMan = new WinMan;
   Step("TexMan");
   cTexMan = new TexMan;
+  // The cursor and the tooltips come after the window manager, whose parts sheet they take.
+  Step("Mscsr");
+  cMscsr = new Mscsr;
+  Step("Tips");
+  cTips = new Tips;
   Step("MEVEinit");
   MEVEinit();
   // 16. The boot task, the only task start-up makes.
@@ -206,14 +239,22 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // Not built yet, and leaving in these places: places, standing pictures, room scene and cursor
-  // after the script system; tooltips, items, characters, schedule manager and hit areas after the
-  // window manager.
+  // Not built yet, and leaving in these places: places, standing pictures and the room scene after
+  // the script system; items, characters and the schedule manager after the tooltips.
   Step("MEVEterm");
   MEVEterm();
+  Step("~Mscsr");
+  delete cMscsr;
+  cMscsr = nullptr;
   Step("~WinMan");
   delete cWinMan;
   cWinMan = nullptr;
+  Step("~Tips");
+  delete cTips;
+  cTips = nullptr;
+  Step("~HitAreaMan");
+  delete cHitAreaMan;
+  cHitAreaMan = nullptr;
   Step("~Tsks");
   delete cTsks;  // deletes every task still in its slots; their destructors may still search it
   cTsks = nullptr;
@@ -236,9 +277,11 @@ void AppTeardown() {
   // Adventure progress leaves here.
   Step("VPterm");
   VPterm();
+  gWndHandlers.movie_event = nullptr;
   Step("SPRterm");
   SPRterm();
-  // Keyboard and mouse leave here.
+  Step("PADrelease");
+  PADrelease();
   Step("TPXreleaseAll");
   TPXreleaseAll();
   Step("GRPrelease");
@@ -246,7 +289,8 @@ void AppTeardown() {
   Step("~FontSet");
   delete cFontSet;
   cFontSet = nullptr;
-  // The package layer leaves here. The window goes with its destruction.
+  PKGFterm();
+  // The window goes with its destruction.
   Step("window");
   plat::gui::Shutdown();
   plat::CloseWindow();
@@ -254,9 +298,12 @@ void AppTeardown() {
 }
 
 void AppShutdown() {
-  // The settings file is written here once it is read at start-up (never before: a file of defaults
-  // would replace the player's); the unlock registry is deleted here.
+  // The settings file (EnvWrite writes nothing unless it was read at start-up: a file of defaults would
+  // replace the player's), then the unlock registry goes.
   Step("AppShutdown");
+  EnvWrite();
+  delete cGalleryMan;
+  cGalleryMan = nullptr;
   // A start-up that stopped after the window was made leaves it to close here.
   if (GRPgetDevice()) GRPrelease();
   plat::gui::Shutdown();

@@ -1,16 +1,47 @@
 // The main window's procedure: activation, paint, set-cursor, Alt+Enter, the system close command,
-// the close confirmation, the movie's notification and the destruction that tears the program down.
+// the close confirmation, the debug keys, menu commands, private messages and the destruction that
+// tears the program down.
 #include "core/wnd_proc.h"
 
 #include "core/app.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/menu.h"
+#include "core/message.h"
 #include "core/vp.h"
 #include "platform/big5.h"
+#include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
+WndHandlers gWndHandlers;
+
 namespace {
+
+// The debug keys, in debug mode only.
+void OnKeyDown(uintptr_t scan) {
+  if (App.DebugMode != 1) return;
+  switch (scan) {
+    case plat::kKeyEsc: App.DebugEscape = 1; break;
+    case plat::kKeyEnd: {
+      // The switch is held on while its own box is up, so the box shows whatever it was.
+      const int was = PopupSwitch;
+      PopupSwitch = 1;
+      FormatMessage("popup switch %s", was ? "ON->OFF" : "OFF->ON");
+      ReportMessage("debug", MessageBuffer);
+      PopupSwitch = was ? 0 : 1;
+      break;
+    }
+    case plat::kKeyHome:
+      if (gWndHandlers.debug_dialog) gWndHandlers.debug_dialog();
+      break;
+    default: break;
+  }
+}
+
+void RunHandler(void (*handler)()) {
+  if (handler) handler();
+}
 
 void OnActivate(bool activated) {
   GrpState& g = GRPstate();
@@ -31,10 +62,12 @@ void OnActivate(bool activated) {
 // Alt+Enter: the screen mode setting follows the switch.
 void OnAltEnter() {
   GrpState& g = GRPstate();
-  App.EnvSettings[11] = g.windowed ? 1 : 0;
+  App.EnvSettings[kEnvScreenMode] = g.windowed ? 1 : 0;
+  MenuUpdate();
   GRPupdateDisplayMode(g.windowed ? 0 : 1);
   App.ScreenChanged = 1;
-  App.EnvSettings[11] = g.windowed ? 0 : 1;
+  App.EnvSettings[kEnvScreenMode] = g.windowed ? 0 : 1;
+  MenuUpdate();
 }
 
 // The quit confirmation; a refused close leaves the window as it was.
@@ -70,6 +103,13 @@ intptr_t WndProc(const plat::Message& m) {
       // Over the client area the game draws its own cursor.
       if (m.wparam == plat::kHitClient && GRPstate().windowed) plat::ShowSystemCursor(false);
       return 1;
+    case plat::kMsgKeyDown: OnKeyDown(m.wparam); return 0;
+    case plat::kMsgCommand:
+      if (MenuCommand(static_cast<int>(m.wparam)) == 0) return 0;
+      return plat::DefWindowProc(m);
+    case plat::kMsgApp + 1: RunHandler(gWndHandlers.movie_event); return 0;
+    case plat::kMsgApp + 8: RunHandler(gWndHandlers.export_dialog); return 0;
+    case plat::kMsgApp + 9: RunHandler(gWndHandlers.import_dialog); return 0;
     case plat::kMsgSysKeyUp:
       if (m.wparam == plat::kScanReturn) {
         OnAltEnter();
@@ -91,7 +131,6 @@ intptr_t WndProc(const plat::Message& m) {
       return 0;
     case plat::kMsgClose: OnClose(); return 0;
     case plat::kMsgDestroy: AppTeardown(); return 0;
-    case kVPnotifyMessage: VPevent(); return 0;
     default: return plat::DefWindowProc(m);
   }
 }

@@ -7,6 +7,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/input.h"
+
 namespace plat {
 namespace {
 
@@ -84,6 +86,7 @@ bool PeekMessage(Message* out) {
     q.mouse_x = static_cast<int>(static_cast<intptr_t>(out->wparam));
     q.mouse_y = static_cast<int>(out->lparam);
   }
+  FeedInput(*out);  // the keyboard and mouse state sees every message as it leaves the queue
   return true;
 }
 

@@ -15,16 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/fontset.h"
+#include "core/gallery_man.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/hit_area.h"
 #include "core/message.h"
 #include "core/mime_ctrl.h"
 #include "core/snd_man.h"
 #include "core/task_registry.h"
 #include "core/tex_man.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
 #include "core/tsks_task.h"
@@ -90,6 +94,7 @@ struct AppFixture : ::testing::Test {
     g_probe = &probe;
     previous_factory = SetTaskFactory(0x70, &NewProbe);
     AppSetInstanceKey("cv5 app test " + std::to_string(getpid()));
+    AppSetGameFolder(game.slash());  // its own settings file, not one shared with other tests
     Settings(100);
     // The test program's folder has none of the game's pictures: their reports are kept apart.
     boxes.set_aside = {B5("TPXload"), B5("TexBase::CreateTexBase")};
@@ -98,6 +103,7 @@ struct AppFixture : ::testing::Test {
     if (cTsks || GRPgetDevice()) Stop();  // a test that failed part-way leaves nothing running behind it
     AppSetStepLog(nullptr);
     AppSetInstanceKey("");
+    AppSetGameFolder("");
     SetTaskFactory(0x70, previous_factory);
     g_probe = nullptr;
     plat::SetTestSettings({});
@@ -131,6 +137,7 @@ struct AppFixture : ::testing::Test {
     plat::ClearMessages();
     AppShutdown();
   }
+  TempDir game;
   Probe probe;
   TaskFactory previous_factory = nullptr;
   MsgBoxRecorder boxes;
@@ -140,6 +147,10 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   std::vector<std::string> steps;
   AppSetStepLog(&steps);
   Settings(10);
+  // A settings file with its own volumes: master 50 %, music 75 %, effects 10 %, voice 0 %.
+  std::string env(32, '\0');
+  for (auto [index, percent] : {std::pair{1, 50}, {2, 75}, {3, 10}, {4, 0}}) env[size_t(index) * 2] = char(percent);
+  game.Write("CV5.env", env);
   // What the boot task finds: the managers and the sound manager's volumes; a picture layer fading
   // in over 100 ms of the frame clock, which only the layers' per-frame step ends.
   std::array<int, 4> volumes{};
@@ -148,8 +159,8 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   std::vector<int> fading;
   probe.on_main = [&](int frame) {
     if (frame == 1) {
-      managers_seen = cFontSet && lpcSndMan && cTsks && cCalendar && cMimeCtrl && cWinMan && cTexMan && cMeveSys &&
-                      cTimerMan && VPisPlay() == 0;
+      managers_seen = cGalleryMan && cFontSet && lpcSndMan && cTsks && cHitAreaMan && cCalendar && cMimeCtrl &&
+                      cWinMan && cTexMan && cMscsr && cTips && cMeveSys && cTimerMan && VPisPlay() == 0;
       if (lpcSndMan)
         volumes = {lpcSndMan->GetMasterVolume(), lpcSndMan->GetMusicVolume(), lpcSndMan->GetSeVolume(),
                    lpcSndMan->GetVoiceVolume()};
@@ -161,18 +172,18 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
   const std::vector<std::string> want = {
       // Start-up.
-      "GRPcreate", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks", "Calendar", "MimeCtrl",
-      "WinMan", "TexMan", "MEVEinit", "Tsks::Create(0x70)",
+      "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
+      "HitAreaMan", "Calendar", "MimeCtrl", "WinMan", "TexMan", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~WinMan", "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "VPterm", "SPRterm",
-      "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
+      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan",
+      "~TimerMan", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);
   EXPECT_EQ(probe.mains, 10);  // one step a tick up to the limit, then the close without a box
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_TRUE(managers_seen);
-  EXPECT_EQ(volumes, (std::array<int, 4>{53, 30, 128, 128}));  // 42, 24, 100 and 100 percent
+  EXPECT_EQ(volumes, (std::array<int, 4>{64, 96, 12, 0}));  // v x 128 / 100
   ASSERT_EQ(fading.size(), 9u);
   EXPECT_EQ(fading.front(), 1);
   EXPECT_EQ(fading.back(), 0);
@@ -195,8 +206,12 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   EXPECT_TRUE(probe.layers_alive_at_delete);
   EXPECT_TRUE(probe.animations_alive_at_delete);
   EXPECT_EQ(probe.quit_result_at_delete, 1);
+  EXPECT_EQ(cGalleryMan, nullptr);
   EXPECT_EQ(cFontSet, nullptr);
   EXPECT_EQ(lpcSndMan, nullptr);
+  EXPECT_EQ(cHitAreaMan, nullptr);
+  EXPECT_EQ(cMscsr, nullptr);
+  EXPECT_EQ(cTips, nullptr);
   EXPECT_EQ(cTsks, nullptr);
   EXPECT_EQ(cTimerMan, nullptr);
   EXPECT_EQ(cCalendar, nullptr);
@@ -209,12 +224,18 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
 }
 
 TEST_F(AppFixture, TheApplicationStateStartsAsThePartsSay) {
-  Start();
+  // The game folder is the running program's (here the test's own folder stands in for it).
   char exe[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   std::string folder(exe);
   folder.resize(folder.rfind('/') + 1);
-  EXPECT_EQ(std::string(GameFolder), folder);
+  AppSetGameFolder("");
+  char found[1024] = {};
+  FindGameFolder("CV5.EXE", found, sizeof found);
+  EXPECT_EQ(std::string(found), folder);
+  AppSetGameFolder(game.slash());
+  Start();
+  EXPECT_EQ(std::string(GameFolder), game.slash());
   EXPECT_STREQ(App.ExportFolderName, "_CV5DAT");
   EXPECT_EQ(App.SystemCursorShown, 1);
   EXPECT_EQ(PopupSwitch, 1);

@@ -170,11 +170,44 @@ TEST(Cv5Run, EveryManagerStartsAndTheMixerRunsOnceATick) {
       game, {{"CV5_FIXED_STEP", "1"}, {"CV5_MAX_FRAMES", "90"}, {"CV5_AUDIO_OUT", wav.string()}, {"CV5_TRACE", "1"}});
   EXPECT_EQ(run.exit_code, 0) << run.log;
   // Start-up and teardown trace their steps in their orders.
-  const std::vector<std::string> steps = {
-      "GRPcreate",     "FontSet",    "VPinit",    "TPXinit", "SPRinit",    "TimerMan",           "SndMan",   "Tsks",
-      "Calendar",      "MimeCtrl",   "WinMan",    "TexMan",  "MEVEinit",   "Tsks::Create(0x70)", "MEVEterm", "~WinMan",
-      "~Tsks",         "~MimeCtrl",  "~Calendar", "~TexMan", "~SndMan",    "~TimerMan",          "VPterm",   "SPRterm",
-      "TPXreleaseAll", "GRPrelease", "~FontSet",  "window",  "AppShutdown"};
+  const std::vector<std::string> steps = {"GalleryMan",
+                                          "GRPcreate",
+                                          "PADinit",
+                                          "FontSet",
+                                          "VPinit",
+                                          "TPXinit",
+                                          "SPRinit",
+                                          "TimerMan",
+                                          "SndMan",
+                                          "Tsks",
+                                          "HitAreaMan",
+                                          "Calendar",
+                                          "MimeCtrl",
+                                          "WinMan",
+                                          "TexMan",
+                                          "Mscsr",
+                                          "Tips",
+                                          "MEVEinit",
+                                          "Tsks::Create(0x70)",
+                                          "MEVEterm",
+                                          "~Mscsr",
+                                          "~WinMan",
+                                          "~Tips",
+                                          "~HitAreaMan",
+                                          "~Tsks",
+                                          "~MimeCtrl",
+                                          "~Calendar",
+                                          "~TexMan",
+                                          "~SndMan",
+                                          "~TimerMan",
+                                          "VPterm",
+                                          "SPRterm",
+                                          "PADrelease",
+                                          "TPXreleaseAll",
+                                          "GRPrelease",
+                                          "~FontSet",
+                                          "window",
+                                          "AppShutdown"};
   size_t at = 0;
   for (const std::string& step : steps) {
     const size_t found = run.log.find("trace: step " + step + "\n", at);

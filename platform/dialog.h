@@ -36,7 +36,7 @@ constexpr int kDialogUnitPixels = 2;
 
 struct DialogTemplate {
   int id = 0;
-  std::string title;  // Big5
+  std::string title;          // Big5
   int width = 0, height = 0;  // dialog units
   bool caption = true;
   std::vector<Control> controls;

@@ -29,7 +29,8 @@ std::string DecodeMountField(std::string_view f) {
 uint64_t DiskFreeBytes(std::string_view native_path) {
   if (const char* forced = std::getenv("CV5_FREE_BYTES"); forced && *forced) return std::strtoull(forced, nullptr, 10);
   std::error_code ec;
-  std::filesystem::path p = native_path.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(native_path);
+  std::filesystem::path p =
+      native_path.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(native_path);
   p = std::filesystem::absolute(p, ec).lexically_normal();
   while (true) {
     struct statvfs st {};

@@ -45,8 +45,7 @@ std::string GetSpecialFolderPath(SpecialFolder folder) {
       if (!desk.empty()) return desk;
       return home.empty() ? std::string() : home + "/Desktop";
     }
-    case SpecialFolder::ProgramFiles:
-      return home.empty() ? std::string() : home + "/Games";
+    case SpecialFolder::ProgramFiles: return home.empty() ? std::string() : home + "/Games";
   }
   return std::string();
 }

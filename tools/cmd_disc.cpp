@@ -27,9 +27,9 @@ struct Record {
   std::string file;     // the file whose data this is (UTF-8, for the continuation report)
 };
 
-const char* const kFaults[] = {"corrupt",     "traversal",  "traversal-deep", "no-slash", "colon",     "no-nul",
-                               "long-record", "big-payload", "long-path",     "unknown-opcode", "data-first",
-                               "total0",      "discs0"};
+const char* const kFaults[] = {"corrupt",    "traversal",   "traversal-deep", "no-slash",  "colon",
+                               "no-nul",     "long-record", "big-payload",    "long-path", "unknown-opcode",
+                               "data-first", "total0",      "discs0"};
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "cvtool disc: %s\n", text.c_str());
@@ -180,7 +180,8 @@ int Run(int argc, char** argv) {
     static const std::set<std::string> known = {"--company", "--product", "--key", "--program", "--discs", "--chunk"};
     if (!known.count(k)) return Fail("unknown option " + k);
   }
-  if (dir.empty() || out.empty()) return Fail("usage: cvtool disc DIR OUTDIR --company C --product P --key K --program X");
+  if (dir.empty() || out.empty())
+    return Fail("usage: cvtool disc DIR OUTDIR --company C --product P --key K --program X");
   for (const char* need : {"--company", "--product", "--key", "--program"})
     if (!opt.count(need)) return Fail(std::string("missing ") + need);
   int discs = opt.count("--discs") ? std::atoi(opt["--discs"].c_str()) : 1;

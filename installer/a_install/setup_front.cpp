@@ -47,9 +47,7 @@ std::string CutBig5(const std::string& s, size_t n) {
   return s.substr(0, i);
 }
 
-bool EndsWithSeparator(const std::string& s) {
-  return !s.empty() && a_path_last_separator(s) == s.size() - 1;
-}
+bool EndsWithSeparator(const std::string& s) { return !s.empty() && a_path_last_separator(s) == s.size() - 1; }
 
 plat::DialogTemplate FolderDialog() {
   plat::DialogTemplate t;
@@ -97,8 +95,8 @@ bool CompleteInstall() {
   std::string programs;
   const char* url = B5("Talmora官方網頁.url");
   if (setup_get_programs_folder(nullptr, &programs) && a_file_exists(url)) {
-    std::string to = programs + "\\" + setup_field_text(g_header.company) + "\\" + setup_field_text(g_header.product) +
-                     "\\" + url;
+    std::string to =
+        programs + "\\" + setup_field_text(g_header.company) + "\\" + setup_field_text(g_header.product) + "\\" + url;
     if (!a_file_copy(url, to.c_str())) return false;
   }
   return true;
@@ -161,8 +159,8 @@ int setup_run() {
     plat::InvalidateWindow(s.main, false);
     s.continue_flag = 1;
     setup_count_pictures();
-    ok = setup_install(s.install_folder.c_str(), s.source_folder.c_str(), B5("解除安裝"), nullptr,
-                       setup_on_progress) == 1;
+    ok = setup_install(s.install_folder.c_str(), s.source_folder.c_str(), B5("解除安裝"), nullptr, setup_on_progress) ==
+         1;
     if (ok && !CompleteInstall()) {
       setup_undo_rollback();
       ok = false;
@@ -237,7 +235,8 @@ bool setup_folder_dlg_proc(plat::Window* w, plat::WinMsg msg, int id, plat::Pain
         plat::EndDialog(w, 0);
       } else if (id == kBrowseButton) {
         std::string folder = s.install_folder;
-        if (a_file_browse_folder(w, &folder) && folder.size() >= 2) {
+        // A native root ("/") is a single character: any non-empty result counts.
+        if (a_file_browse_folder(w, &folder) && !folder.empty()) {
           if (!EndsWithSeparator(folder)) folder += folder.find('/') != std::string::npos ? "/" : "\\";
           folder += setup_field_text(g_header.product);
           s.install_folder = CutBig5(folder, kPathMax);

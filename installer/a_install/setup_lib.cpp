@@ -134,7 +134,10 @@ int setup_uncompress(uint8_t* dest, unsigned long* dest_len, const uint8_t* sour
 }
 
 int setup_read_header(const char* source_folder, setup_disc_header* header) {
-  std::string name = std::string(source_folder) + "\\cd1";
+  // A trailing "\" would double the separator, which the package fallback cannot split.
+  std::string name = source_folder;
+  if (!name.empty() && a_path_last_separator(name) == name.size() - 1 && name.back() == '\\') name.pop_back();
+  name += "\\cd1";
   a_file f;
   a_file_init(&f);
   if (!a_file_open_read(&f, name.c_str())) return 0;
@@ -303,8 +306,8 @@ void setup_finish(const char* folder, const char* company, const char* product, 
   }
 }
 
-void setup_register_uninstall(const char* company, const char* product, const char* uninstall_key,
-                              const char* folder, const char* uninstaller) {
+void setup_register_uninstall(const char* company, const char* product, const char* uninstall_key, const char* folder,
+                              const char* uninstaller) {
   std::string key = std::string(kUninstallRoot) + "\\" + uninstall_key;
   RegCreateUndoable(key);
   std::string native_folder = a_path_native(folder);

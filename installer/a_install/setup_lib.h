@@ -26,8 +26,8 @@ int setup_extract_disc();
 void setup_make_install_path();
 void setup_finish(const char* folder, const char* company, const char* product, const char* program,
                   const char* uninstall_key, const char* uninstall_name, int desktop);
-void setup_register_uninstall(const char* company, const char* product, const char* uninstall_key,
-                              const char* folder, const char* uninstaller);
+void setup_register_uninstall(const char* company, const char* product, const char* uninstall_key, const char* folder,
+                              const char* uninstaller);
 int setup_create_shortcut(const char* target, const char* arguments, int hotkey, const char* icon, int icon_index,
                           int show_cmd, const char* working_folder, const char* description, const char* link);
 int setup_get_programs_folder(plat::Window* owner, std::string* path);

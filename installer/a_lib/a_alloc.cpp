@@ -94,8 +94,7 @@ int a_free1(void* block, const char* source, int line) {
   int r = a_free_block(block);
   if (!r) {
     std::printf("free fail in %s %d\n", source, line);
-    a_log_printf("error!! a_free1(%x,%s,%d)", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)), source,
-                 line);
+    a_log_printf("error!! a_free1(%x,%s,%d)", static_cast<unsigned>(reinterpret_cast<uintptr_t>(block)), source, line);
   }
   return r;
 }

@@ -12,8 +12,8 @@ class Window;
 struct a_filepkg_handle;
 
 struct a_file {
-  FILE* fp = nullptr;                // a loose file
-  a_filepkg_handle* pkg = nullptr;   // a package entry
+  FILE* fp = nullptr;               // a loose file
+  a_filepkg_handle* pkg = nullptr;  // a package entry
   int is_package = 0;
 };
 

@@ -7,9 +7,9 @@
 #include "installer/a_lib/a_file.h"
 
 struct a_filepkg_handle {
-  a_file file;          // the package file itself (may be an entry of its parent folder's package)
-  uint32_t start = 0;   // entry data offset in the package
-  uint32_t size = 0;    // entry data size
+  a_file file;         // the package file itself (may be an entry of its parent folder's package)
+  uint32_t start = 0;  // entry data offset in the package
+  uint32_t size = 0;   // entry data size
   uint32_t position = 0;
 };
 
@@ -22,5 +22,4 @@ struct a_filepkg_entry {
   std::string data;  // plain bytes
 };
 // Writes a package to a native path; false with *error on a bad name or a failed write.
-bool a_filepkg_write(const std::string& native_path, const std::vector<a_filepkg_entry>& entries,
-                     std::string* error);
+bool a_filepkg_write(const std::string& native_path, const std::vector<a_filepkg_entry>& entries, std::string* error);

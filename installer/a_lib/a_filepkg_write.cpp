@@ -10,8 +10,7 @@ void PutU32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
-bool a_filepkg_write(const std::string& native_path, const std::vector<a_filepkg_entry>& entries,
-                     std::string* error) {
+bool a_filepkg_write(const std::string& native_path, const std::vector<a_filepkg_entry>& entries, std::string* error) {
   std::string body, dir;
   uint64_t offset = kApkgHeaderSize;
   for (const a_filepkg_entry& e : entries) {

@@ -110,7 +110,8 @@ int a_graph_make_bitmap_info(a_bitmap_info** out, int width, int height, int bpp
   info->width = width;
   info->height = height;
   info->bpp = bpp;
-  info->image_size = static_cast<uint32_t>(a_graph_pitch(width, bpp)) * static_cast<uint32_t>(height < 0 ? -height : height);
+  info->image_size =
+      static_cast<uint32_t>(a_graph_pitch(width, bpp)) * static_cast<uint32_t>(height < 0 ? -height : height);
   *out = info;
   return 1;
 }

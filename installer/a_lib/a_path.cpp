@@ -41,7 +41,7 @@ std::string a_path_native(std::string_view big5) {
   if (big5.size() >= 2 && big5[1] == ':' && ((big5[0] | 0x20) >= 'a' && (big5[0] | 0x20) <= 'z')) {
     mapped = plat::MapDrivePath(big5.substr(0, 2));
     rest = big5.substr(2);
-    if (mapped.size() > 2 && mapped.back() == '/' && !rest.empty() && IsSep(rest[0])) mapped.pop_back();
+    if (!mapped.empty() && mapped.back() == '/' && !rest.empty() && IsSep(rest[0])) mapped.pop_back();
   }
   std::vector<std::string> parts = a_path_split(rest);
   std::string out = mapped;

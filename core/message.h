@@ -11,5 +11,4 @@ void ClearMessage();
 // Formats into MessageBuffer (truncated to its size) and returns it.
 char* FormatMessage(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void ReportMessage(const char* caption, const char* text);
-plat::MsgAnswer ShowMessage(const char* caption, const char* text,
-                            plat::MsgButtons buttons = plat::MsgButtons::Ok);
+plat::MsgAnswer ShowMessage(const char* caption, const char* text, plat::MsgButtons buttons = plat::MsgButtons::Ok);

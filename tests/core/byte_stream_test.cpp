@@ -1,7 +1,7 @@
 // The bounded byte stream: round trip, reads past the end, count checks.
-#include <gtest/gtest.h>
-
 #include "core/byte_stream.h"
+
+#include <gtest/gtest.h>
 
 TEST(ByteStream, RoundTripLittleEndian) {
   ByteWriter w;

@@ -1,7 +1,7 @@
 // Big5 conversion: literals, escaped 0x81 pairs, the boundary fallback rule and trail bytes 0x5C.
-#include <gtest/gtest.h>
-
 #include "platform/big5.h"
+
+#include <gtest/gtest.h>
 
 TEST(Big5, LiteralsRoundTrip) {
   struct Case {
@@ -12,7 +12,10 @@ TEST(Big5, LiteralsRoundTrip) {
       {"ASCII 123", "ASCII 123"},
       {"確認", "\xBD\x54\xBB\x7B"},
       {"西川大橋", "\xA6\xE8\xA4\x74\xA4\x6A\xBE\xF4"},
-      {"要結束Corvanta５嗎？", "\xAD\x6E\xB5\xB2\xA7\xF4" "Corvanta" "\xA2\xB4\xB6\xDC\xA1\x48"},
+      {"要結束Corvanta５嗎？",
+       "\xAD\x6E\xB5\xB2\xA7\xF4"
+       "Corvanta"
+       "\xA2\xB4\xB6\xDC\xA1\x48"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plat::Utf8ToBig5(c.utf8), c.big5) << c.utf8;
@@ -21,7 +24,10 @@ TEST(Big5, LiteralsRoundTrip) {
 }
 
 TEST(Big5, EscapedPairsPassThrough) {
-  EXPECT_EQ(plat::Utf8ToBig5("a\x81\x69" "b"), std::string("a\x81\x69" "b"));
+  EXPECT_EQ(plat::Utf8ToBig5("a\x81\x69"
+                             "b"),
+            std::string("a\x81\x69"
+                        "b"));
   EXPECT_EQ(std::string(B5("\x81\x57")), std::string("\x81\x57"));
 }
 

@@ -1,7 +1,7 @@
 // The CV5_MSGBOX answer script: keyed captions, answers in order, defaults, bad input.
-#include <gtest/gtest.h>
-
 #include "platform/msgbox.h"
+
+#include <gtest/gtest.h>
 
 using plat::MsgAnswer;
 using plat::MsgButtons;

@@ -1,0 +1,5 @@
+// Placeholder body of the adventure progress calls used so far; replaced when the manager is built.
+// Nothing creates a BouData yet, so these are never reached.
+#include "model/bou_data.h"
+
+int BouData::GetTotalDefeats() const { return 0; }

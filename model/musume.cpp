@@ -1,0 +1,285 @@
+// Musume: construction, titles, effect strings, equipment, dress, clubs, electives and the save block.
+#include "model/musume.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/byte_stream.h"
+#include "core/message.h"
+#include "model/sch_man.h"
+#include "platform/big5.h"
+
+Musume* cMusume = nullptr;
+
+namespace {
+
+// The byte length of a Big5 text cut to at most max bytes without splitting a character.
+size_t CutBig5(const char* text, size_t len, size_t max) {
+  size_t i = 0;
+  while (i < len && i < max) {
+    const size_t step = plat::IsBig5Lead(static_cast<uint8_t>(text[i])) && i + 1 < len ? 2 : 1;
+    if (i + step > max) break;
+    i += step;
+  }
+  return i;
+}
+
+}  // namespace
+
+Musume::Musume() {
+  SetFamilyName("Undefine");
+  SetGivenName("Undefine");
+  SetBirthday(1, 1);
+  SetBlood(0);
+  base_age_ = (birth_month_ < 4 || (birth_month_ == 4 && birth_day_ < 8)) ? 9 : 10;
+  flags_.Create(kEventFlags);
+  enemies_.Create(kEnemyKinds);
+  ResetNewGameFields();
+  skill_.SetOwner(this);
+}
+
+void Musume::ResetNewGameFields() {
+  school_stage_ = 0;
+  growth_type_ = 0;
+  height_ = weight_ = bust_ = waist_ = hips_ = eyesight_ = 0;
+  cup_ = max_cup_ = init_cup_ = extra_cup_ = bust_phase_ = body_type_ = 0;
+  extra_bust_ = top_under_ = under_bust_ = 0;
+  stress_ = 0;
+  health_ = 10000;
+  cavities_ = 0;
+  low_health_months_ = low_health_month_ = bust_phase_steps_ = strict_count_ = 0;
+  growth_state_ = growth_start_ = growth_target_ = 0;
+  bad_condition_ = personality_ = 0;
+  std::fill(std::begin(club_), std::end(club_), 0);
+  std::fill(std::begin(elective_), std::end(elective_), 0);
+  flags_.Clear();
+  std::fill(std::begin(equip_), std::end(equip_), 0);
+  dress_ = 80;
+  relation_[0] = 3000;
+  relation_[1] = 1000;
+  relation_[2] = relation_[3] = 0;
+  std::fill(std::begin(battle_), std::end(battle_), 0);
+  std::fill(enemy_, enemy_ + 14, 0);  // 0x680-0x68D; the enemy's athletics and special values stay
+  std::fill(std::begin(bonus_), std::end(bonus_), 0);
+}
+
+int Musume::GetTitle(char* buffer, size_t cap) const {
+  if (!buffer || cap == 0) return kCharaNoOutput;
+  std::snprintf(buffer, cap, "%s", title_.empty() ? B5("沒有稱號") : title_.c_str());
+  return 0;
+}
+
+int Musume::SetTitle(const char* text, int count) {
+  const size_t len = text ? std::strlen(text) : 0;
+  if (len == 0) {
+    title_.clear();
+    title_count_ = 0;
+    return 0;
+  }
+  // The saved field holds 40 bytes with its terminator.
+  title_.assign(text, CutBig5(text, len, kTitleField - 1));
+  title_count_ = count;
+  return 0;
+}
+
+int Musume::SetDebugState(int body_type, int personality, int bad_condition, const int* interests) {
+  body_type_ = static_cast<int16_t>(body_type);
+  personality_ = personality;
+  bad_condition_ = bad_condition;
+  if (interests) shumi_.SetDebug(interests, 4);
+  return 0;
+}
+
+int Musume::GetEffectParamFromStr(const char* text, int* code, int* amount) {
+  int c = 0xffff, a = 0;
+  size_t used = 0;
+  if (text) {
+    size_t i = 0;
+    // The name: the bytes before the sign; a lead byte takes its trail byte, never the terminator.
+    while (text[i] && text[i] != '+' && text[i] != '-') i += (plat::IsBig5Lead(text[i]) && text[i + 1]) ? 2 : 1;
+    if (text[i]) {
+      const size_t name_len = i;
+      const int sign = text[i] == '+' ? 1 : -1;
+      ++i;
+      long long whole = 0;
+      int frac = 0, frac_digits = 0;
+      bool point = false;
+      for (; (text[i] >= '0' && text[i] <= '9') || text[i] == '.'; ++i) {
+        if (text[i] == '.') {
+          point = true;
+        } else if (!point) {
+          whole = std::min(whole * 10 + (text[i] - '0'), 10000000LL);  // saturates far above any range
+        } else {
+          if (frac_digits < 3) frac = frac * 10 + (text[i] - '0');
+          ++frac_digits;
+        }
+      }
+      const int hundredths = frac_digits == 1 ? frac * 10 : frac_digits == 2 ? frac : 0;
+      a = sign * static_cast<int>(whole * 100 + hundredths);
+      used = i;
+      c = name_len ? GetParamCode(std::string_view(text, name_len)) : 0xffff;
+    }
+  }
+  if (code) *code = c;
+  if (amount) *amount = c == 0xffff && used == 0 ? 0 : a;
+  return static_cast<int>(used);
+}
+
+namespace {
+int WalkEffects(Musume& m, const char* text, int sign) {
+  if (!text) return 0;
+  const char* p = text;
+  for (;;) {
+    int code = 0, amount = 0;
+    const int used = Musume::GetEffectParamFromStr(p, &code, &amount);
+    if (code == 0xffff) break;
+    m.CalcEffectParam(code, sign * amount);
+    p += used;
+    if (*p != ',') break;
+    ++p;
+  }
+  return 0;
+}
+}  // namespace
+
+int Musume::ApplyEffectStr(const char* text) { return WalkEffects(*this, text, 1); }
+int Musume::RemoveEffectStr(const char* text) { return WalkEffects(*this, text, -1); }
+
+int Musume::CalcEffectParam(int code, int amount) {
+  const bool through_set = code == 0x024 || code == 0x100 || (code >= 0x102 && code <= 0x106) || code == 0x200 ||
+                           (code >= 0x300 && code <= 0x308);
+  if (through_set || code == 0x101) {
+    int value = 0;
+    GetParamValue(code, &value, nullptr, nullptr);
+    const int before = ability_[1];
+    SetParam(code, value + amount);
+    if (code == 0x101 && ability_[1] != before) UpdateSeni();
+    return 0;
+  }
+  if ((code >= 0x602 && code <= 0x60C) || code == 0x60E) {
+    bonus_[code == 0x60E ? 28 : 17 + code - 0x602] += amount;
+    return 0;
+  }
+  ReportMessage(B5("Musume::CalcEffectParam"),
+                FormatMessage(B5("參數%04Xh的修正(%d.%02d)不被允許"), code, amount / 100, std::abs(amount) % 100));
+  return kCharaNotFound;
+}
+
+int Musume::SetEquipItem(int slot, int item) {
+  if (slot < 0 || slot > 2) {
+    ReportMessage(B5("Musume::SetEquipItem"), B5("不合適的裝備位置"));
+    return kCharaNotFound;
+  }
+  equip_[slot] = item;
+  return 0;
+}
+
+int Musume::GetEquipItem(int slot) const {
+  if (slot < 0 || slot > 2) {
+    ReportMessage(B5("Musume::GetEquipItem"), B5("不合適的裝備位置"));
+    return 0;
+  }
+  return equip_[slot];
+}
+
+int Musume::IsEquipped(int item) const {
+  if (item == 0) return 0;
+  return item == dress_ || item == equip_[0] || item == equip_[1] || item == equip_[2] ? 1 : 0;
+}
+
+int Musume::SetBukatsu(int term, int club) {
+  if (term < 1 || term > 8) return kCharaNotFound;
+  if (club != 0 && (club < 3000 || club > 3099)) {
+    ReportMessage(B5("Musume::SetBukatsu"), FormatMessage(B5("所指定的社團活動編號%04d並不是社團"), club));
+    return kCharaNotFound;
+  }
+  club_[term - 1] = club;
+  if (cSchMan) {
+    cSchMan->SetClubPlan(club);
+    cSchMan->EnterContestDays(term, club);
+  }
+  return 0;
+}
+
+int Musume::SetSentaku(int term, int elective) {
+  if (term < 1 || term > 8) return kCharaNotFound;
+  if (elective != 0 && (elective < 3800 || elective > 3899)) {
+    ReportMessage(B5("Musume::SetSentaku"), FormatMessage(B5("所指定的編號%04d不是選修課程"), elective));
+    return kCharaNotFound;
+  }
+  elective_[term - 1] = elective;
+  return 0;
+}
+
+int Musume::Save(ByteWriter& w) const {
+  Profile::Save(w);
+  for (int32_t v : {school_stage_, growth_type_, height_, weight_, bust_, extra_bust_, waist_, hips_, eyesight_})
+    w.I32(v);
+  for (int16_t v : {cup_, max_cup_, init_cup_, extra_cup_, bust_phase_, bust_phase_steps_, body_type_}) w.I16(v);
+  w.I32(top_under_);
+  w.I32(under_bust_);
+  for (int32_t v : ability_) w.I32(v);
+  for (int32_t v : {stress_, health_, cavities_}) w.I32(v);
+  for (int16_t v : {low_health_months_, low_health_month_, strict_count_}) w.I16(v);
+  for (int32_t v : {growth_state_, growth_start_, growth_target_, bad_condition_, personality_}) w.I32(v);
+  for (int32_t v : club_) w.I32(v);
+  for (int32_t v : elective_) w.I32(v);
+  shumi_.Save(w);
+  skill_.Save(w);
+  flags_.Save(w);
+  enemies_.Save(w);
+  for (int32_t v : equip_) w.I32(v);
+  w.I32(dress_);
+  for (int i = 0; i < 8; ++i) w.I32(trait_[i]);
+  w.I32(trait_[8]);
+  for (int32_t v : relation_) w.I32(v);
+  for (int32_t v : bonus_) w.I32(v);
+  w.I32(title_count_);
+  char title[kTitleField] = {};
+  std::memcpy(title, title_.data(), std::min(title_.size(), sizeof title - 1));
+  w.Write(title, sizeof title);
+  return 0;
+}
+
+int Musume::LoadBody(ByteReader& r) {
+  if (Profile::Load(r) != 0) return 0xffff;
+  for (int32_t* v :
+       {&school_stage_, &growth_type_, &height_, &weight_, &bust_, &extra_bust_, &waist_, &hips_, &eyesight_})
+    *v = r.I32();
+  for (int16_t* v : {&cup_, &max_cup_, &init_cup_, &extra_cup_, &bust_phase_, &bust_phase_steps_, &body_type_})
+    *v = r.I16();
+  top_under_ = r.I32();
+  under_bust_ = r.I32();
+  for (int32_t& v : ability_) v = r.I32();
+  for (int32_t* v : {&stress_, &health_, &cavities_}) *v = r.I32();
+  for (int16_t* v : {&low_health_months_, &low_health_month_, &strict_count_}) *v = r.I16();
+  for (int32_t* v : {&growth_state_, &growth_start_, &growth_target_, &bad_condition_, &personality_}) *v = r.I32();
+  for (int32_t& v : club_) v = r.I32();
+  for (int32_t& v : elective_) v = r.I32();
+  if (r.Failed() || shumi_.Load(r) != 0 || skill_.Load(r) != 0 || flags_.Load(r) != 0 || enemies_.Load(r) != 0)
+    return 0xffff;
+  for (int32_t& v : equip_) v = r.I32();
+  dress_ = r.I32();
+  for (int32_t& v : trait_) v = r.I32();
+  for (int32_t& v : relation_) v = r.I32();
+  for (int32_t& v : bonus_) v = r.I32();
+  const int32_t count = r.I32();
+  char title[kTitleField + 1] = {};  // the field need not hold a terminator
+  r.Read(title, kTitleField);
+  if (r.Failed()) return 0xffff;
+  SetTitle(title, count);
+  return 0;
+}
+
+int Musume::Load(ByteReader& r) {
+  // Read into a copy so that a refused block leaves the daughter as she was.
+  Musume next(*this);
+  if (next.LoadBody(r) != 0 || r.Failed()) {
+    r.Fail();
+    return 0xffff;
+  }
+  *this = next;
+  return 0;
+}

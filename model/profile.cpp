@@ -1,0 +1,203 @@
+// Profile: names, birthday and sign, blood type, age and the 68-byte save record.
+#include "model/profile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/byte_stream.h"
+#include "model/calendar.h"
+#include "platform/big5.h"
+
+namespace {
+
+constexpr int kMonthLengthTable[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int SetName(char (&field)[kNameMax + 1], const char* text) {
+  const size_t n = text ? std::strlen(text) : 0;
+  if (n > kNameMax) return kCharaNameTooLong;
+  std::memset(field, 0, sizeof field);
+  if (n) std::memcpy(field, text, n);
+  return 0;
+}
+
+int Clamp50(int v) { return std::clamp(v, -50, 100); }
+
+}  // namespace
+
+int Profile::SetYujo(int value) {
+  yujo_ = Clamp50(value);
+  return 0;
+}
+
+int Profile::SetLove(int value) {
+  love_ = Clamp50(value);
+  return 0;
+}
+
+int Profile::SetFamilyName(const char* text) { return SetName(family_, text); }
+int Profile::SetGivenName(const char* text) { return SetName(given_, text); }
+
+int Profile::GetFamilyName(char* buffer) const {
+  if (!buffer) return kCharaNoOutput;
+  std::memcpy(buffer, family_, sizeof family_);
+  return 0;
+}
+
+int Profile::GetGivenName(char* buffer) const {
+  if (!buffer) return kCharaNoOutput;
+  std::memcpy(buffer, given_, sizeof given_);
+  return 0;
+}
+
+int Profile::CalcSeiza(int month, int day) {
+  static constexpr int kBoundary[12] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
+  static constexpr int kSign[12] = {10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  if (month < 1 || month > 12) return 0;
+  return day < kBoundary[month - 1] ? kSign[month - 1] : kSign[month - 1] % 12 + 1;
+}
+
+const char* Profile::SeizaName(int sign) {
+  static const char* const kNames[12] = {"牡羊", "金牛", "雙子", "巨蟹", "獅子", "處女",
+                                         "天秤", "天蠍", "射手", "魔羯", "水瓶", "雙魚"};
+  return sign >= 1 && sign <= 12 ? B5(kNames[sign - 1]) : nullptr;
+}
+
+int Profile::SetBirthday(int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > kMonthLengthTable[month - 1]) return kCharaOutOfRange;
+  birth_month_ = static_cast<int16_t>(month);
+  birth_day_ = static_cast<int16_t>(day);
+  seiza_ = static_cast<int16_t>(CalcSeiza(month, day));
+  return 0;
+}
+
+int Profile::GetBirthday(int* month, int* day) const {
+  if (month) *month = birth_month_;
+  if (day) *day = birth_day_;
+  return 0;
+}
+
+int Profile::GetSeiza(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = seiza_;
+  return 0;
+}
+
+int Profile::GetSeizaName(char* buffer) const {
+  if (!buffer) return kCharaNoOutput;
+  // A sign loaded out of range is treated like sign 0: the buffer is left as it is.
+  if (const char* name = SeizaName(seiza_)) std::strcpy(buffer, name);
+  return 0;
+}
+
+int Profile::SetBlood(int type) {
+  if (type < 0 || type > 3) return kCharaOutOfRange;
+  blood_ = static_cast<int16_t>(type);
+  return 0;
+}
+
+int Profile::GetBlood(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = blood_;
+  return 0;
+}
+
+int Profile::GetBloodName(char* buffer) const {
+  if (!buffer) return kCharaNoOutput;
+  const char* all = B5("ＯＡＢ");  // six bytes, two per letter
+  buffer[0] = '\0';
+  if (blood_ >= 0 && blood_ <= 2) {
+    std::memcpy(buffer, all + 2 * blood_, 2);
+    buffer[2] = '\0';
+  } else if (blood_ == 3) {
+    std::memcpy(buffer, all + 2, 4);
+    buffer[4] = '\0';
+  }
+  return 0;
+}
+
+int Profile::SetSex(int sex) {
+  if (sex != 0 && sex != 1) return kCharaOutOfRange;
+  sex_ = static_cast<int16_t>(sex);
+  return 0;
+}
+
+int Profile::GetSex(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = sex_;
+  return 0;
+}
+
+int Profile::GetYujo(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = yujo_;
+  return 0;
+}
+
+int Profile::GetLove(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = love_;
+  return 0;
+}
+
+int Profile::GetAge(int* out) const {
+  if (!out) return kCharaNoOutput;
+  // Without a calendar the date is that of a new game.
+  int year = 2001, month = 4, day = 8;
+  if (cCalendar) cCalendar->GetDate(&year, &month, &day);
+  int age = base_age_ + (year - 2001);
+  if (birth_month_ < month || (birth_month_ == month && day >= birth_day_)) ++age;
+  *out = age;
+  return 0;
+}
+
+int Profile::GetMoney(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = money_;
+  return 0;
+}
+
+int Profile::GetSavings(int* out) const {
+  if (!out) return kCharaNoOutput;
+  *out = savings_;
+  return 0;
+}
+
+int Profile::Save(ByteWriter& w) const {
+  w.I32(id_);
+  char name[16] = {};
+  std::memcpy(name, family_, sizeof family_);
+  w.Write(name, 16);
+  std::memset(name, 0, sizeof name);
+  std::memcpy(name, given_, sizeof given_);
+  w.Write(name, 16);
+  for (int16_t v : {birth_month_, birth_day_, seiza_, blood_, sex_, base_age_}) w.I16(v);
+  for (int32_t v : {yujo_, love_, reserved_, money_, savings_}) w.I32(v);
+  return 0;
+}
+
+int Profile::Load(ByteReader& r) {
+  const int32_t id = r.I32();
+  char family[17] = {}, given[17] = {};  // the 16 saved bytes, always terminated here
+  r.Read(family, 16);
+  r.Read(given, 16);
+  int16_t s[6];
+  for (int16_t& v : s) v = r.I16();
+  int32_t l[5];
+  for (int32_t& v : l) v = r.I32();
+  if (r.Failed()) return 0xffff;
+  id_ = id;
+  SetFamilyName(family);
+  SetGivenName(given);
+  birth_month_ = s[0];
+  birth_day_ = s[1];
+  seiza_ = s[2];
+  blood_ = s[3];
+  sex_ = s[4];
+  base_age_ = s[5];
+  yujo_ = l[0];
+  love_ = l[1];
+  reserved_ = l[2];
+  money_ = l[3];
+  savings_ = l[4];
+  return 0;
+}

@@ -1,0 +1,6 @@
+// Placeholder bodies of the schedule calls used so far; replaced when the manager is built.
+// Nothing creates a SchMan yet, so these are never reached.
+#include "model/sch_man.h"
+
+int SchMan::SetClubPlan(int) { return 0xffff; }
+int SchMan::EnterContestDays(int, int) { return 0xffff; }

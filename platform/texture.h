@@ -1,0 +1,43 @@
+// CPU textures: A8R8G8B8 pixel arrays with one level and power-of-two sides, locked for access.
+// Promises: a new texture is transparent black; pixels are 0xAARRGGBB words, rows `pitch` words apart;
+// Lock fails while the texture is locked, Unlock fails when it is not. Sprites read Pixels() directly.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+struct LockedRect {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;  // in pixels
+};
+
+class Texture {
+ public:
+  static constexpr int kMaxSide = 2048;
+  static bool ValidSide(int n) { return n >= 1 && n <= kMaxSide && (n & (n - 1)) == 0; }
+
+  // Null unless both sides are powers of two no larger than kMaxSide.
+  static std::unique_ptr<Texture> Create(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Pitch() const { return width_; }
+
+  bool Lock(LockedRect* out);
+  bool Unlock();
+  bool Locked() const { return locked_; }
+
+  // Read access for the rasteriser (and tests); valid while the texture lives.
+  const uint32_t* Pixels() const { return pixels_.data(); }
+  uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+ private:
+  Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0u) {}
+  int width_, height_;
+  bool locked_ = false;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace plat

@@ -10,10 +10,8 @@
 #include <vector>
 
 namespace plat {
-namespace {
 
-// Converts one buffer with iconv; returns false when the input is refused anywhere.
-bool IconvAll(const char* to, const char* from, std::string_view in, std::string& out) {
+bool ConvertStrict(const char* to, const char* from, std::string_view in, std::string& out) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string buf(in.size() * 4 + 16, '\0');
@@ -32,6 +30,8 @@ bool IconvAll(const char* to, const char* from, std::string_view in, std::string
   out.assign(buf.data(), buf.size() - dst_left);
   return true;
 }
+
+namespace {
 
 char32_t DecodeUtf8One(const std::string& s) {
   if (s.empty()) return 0xFFFD;
@@ -124,7 +124,7 @@ std::string Utf8ToBig5(std::string_view utf8) {
       out += utf8[i];
     } else {
       std::string conv;
-      out += IconvAll("CP950", "UTF-8", utf8.substr(i, n), conv) ? conv : std::string("?");
+      out += ConvertStrict("CP950", "UTF-8", utf8.substr(i, n), conv) ? conv : std::string("?");
     }
     i += n;
   }

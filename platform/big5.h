@@ -19,6 +19,9 @@ std::string Big5ToUtf8(std::string_view big5);
 // The Unicode code point of one Big5 pair, with the same fallback rule; 0xFFFD when none.
 char32_t Big5PairToUnicode(uint8_t lead, uint8_t trail);
 
+// Converts a whole buffer between two iconv encodings; false (out untouched) when any byte is refused.
+bool ConvertStrict(const char* to, const char* from, std::string_view in, std::string& out);
+
 // True when c is a Big5 lead byte (0x81-0xFE): the next byte belongs to the same character.
 inline bool IsBig5Lead(uint8_t c) { return c >= 0x81 && c <= 0xFE; }
 

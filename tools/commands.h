@@ -6,8 +6,8 @@ namespace cvtool {
 
 struct Command {
   const char* name;
-  const char* usage;    // arguments after the command name
-  const char* summary;  // one line
+  const char* usage;                  // arguments after the command name
+  const char* summary;                // one line
   int (*run)(int argc, char** argv);  // argv holds the arguments after the command name
 };
 

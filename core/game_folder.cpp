@@ -1,0 +1,4 @@
+// Storage of the game folder.
+#include "core/game_folder.h"
+
+char GameFolder[kGameFolderSize];

@@ -1,0 +1,21 @@
+// The command table as data: each command's code, name and operand signature (mev_commands.def), for
+// the assembler, the listing and the dispatch tables.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace mev {
+
+struct CommandInfo {
+  uint16_t code;  // first byte | second byte << 8
+  const char* name;
+  const char* signature;
+  bool handled;
+};
+
+std::span<const CommandInfo> Commands();
+const CommandInfo* FindCommand(std::string_view name);
+const CommandInfo* FindCommand(uint16_t code);
+
+}  // namespace mev

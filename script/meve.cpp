@@ -1,0 +1,361 @@
+// The script context Meve: its operations, the operand readers, the decoder with its 13 opcode tables,
+// the per-frame step MEVEmain and the script error box.
+#include "script/meve.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/message.h"
+#include "platform/big5.h"
+#include "script/mev_commands.h"
+#include "script/meve_hooks.h"
+#include "script/mvx_commands.h"
+
+using namespace mev;
+
+Meve::Meve(MeveSys* o) : owner(o), scratch_(std::make_unique<uint8_t[]>(kMeveScratch)) {}
+Meve::~Meve() = default;
+
+static bool Usable(const MeveBank* b) { return b && b->Loaded() && b->checked; }
+
+int Meve::Run(int to_bank) {
+  const MeveBank* b = owner->Bank(to_bank);
+  if (!b || !b->Loaded()) return kMeveFail;
+  bank = to_bank;
+  pos = 0;
+  inst_start = 0;
+  flags = kMeveRunning;
+  depth = 0;
+  wait = 0;
+  faulted_ = false;
+  return 0;
+}
+
+int Meve::ExecLabel(int to_bank, const char* name) {
+  const MeveBank* b = owner->Bank(to_bank);
+  if (!b || !b->Loaded()) return kMeveFail;
+  MeveLabel l;
+  if (!SearchLabelName(to_bank, name, &l)) {
+    MEVEerror(this, "ExecLabel", FormatMessage(B5("資料庫%d中標籤名稱'%s'無法發現"), to_bank, name ? name : ""));
+    return kMeveFail;
+  }
+  flags = kMeveRunning;
+  depth = 0;
+  wait = 0;
+  faulted_ = false;
+  bank = to_bank;
+  pos = l.code;
+  return 0;
+}
+
+void Meve::Stop() {
+  bank = 0;
+  pos = 0;
+  inst_start = 0;
+  flags = 0;
+  depth = 0;
+  wait = 0;
+  std::memset(returns, 0, sizeof returns);
+  std::memset(loops, 0, sizeof loops);
+}
+
+int Meve::PushReturn(int32_t ret_pos, int32_t ret_bank) {
+  if (depth >= kMeveStackDepth) return kMeveFail;
+  returns[depth++] = {ret_pos, ret_bank};
+  return 0;
+}
+
+int Meve::PopReturn(int32_t* ret_pos, int32_t* ret_bank) {
+  if (depth <= 0) return kMeveFail;
+  --depth;
+  *ret_pos = returns[depth].pos;
+  *ret_bank = returns[depth].bank;
+  return 0;
+}
+
+static bool ForName(const MeveFor& f, const char* name) {
+  return f.var[0] && std::strncmp(f.var, name, kMeveLabelCompare) == 0;
+}
+
+int Meve::EntryFor(int32_t from, int32_t to, int32_t step, int32_t loop_pos, const char* name) {
+  MeveFor* slot = nullptr;
+  for (MeveFor& f : loops)
+    if (ForName(f, name)) {
+      slot = &f;
+      break;
+    }
+  if (!slot)
+    for (MeveFor& f : loops)
+      if (!f.var[0]) {
+        slot = &f;
+        break;
+      }
+  if (!slot) return kMeveFail;
+  slot->from = from, slot->to = to, slot->step = step, slot->loop_pos = loop_pos;
+  size_t n = strnlen(name, sizeof slot->var - 1);
+  std::memcpy(slot->var, name, n);
+  slot->var[n] = '\0';
+  return 0;
+}
+
+int Meve::SearchFor(const char* name, MeveFor* out) const {
+  for (const MeveFor& f : loops)
+    if (ForName(f, name)) {
+      if (out) *out = f;
+      return 0;
+    }
+  return kMeveFail;
+}
+
+int Meve::DeleteFor(const char* name) {
+  for (MeveFor& f : loops)
+    if (ForName(f, name)) {
+      f = MeveFor{};
+      return 0;
+    }
+  return kMeveFail;
+}
+
+int Meve::CodeByte(int32_t at) const {
+  const MeveBank* b = owner->Bank(bank);
+  if (!Usable(b) || at < 0 || static_cast<uint32_t>(at) >= b->layout.CodeSize()) return -1;
+  return b->buffer[b->layout.code + at];
+}
+
+int Meve::CodeSize() const {
+  const MeveBank* b = owner->Bank(bank);
+  return Usable(b) ? static_cast<int>(b->layout.CodeSize()) : 0;
+}
+
+uint8_t Meve::PeekByte() {
+  const MeveBank* b = owner->Bank(bank);
+  if (!Usable(b) || pos < 0 || static_cast<uint32_t>(pos) >= b->layout.CodeSize()) {
+    faulted_ = true;
+    return kFinalEnd;
+  }
+  return b->buffer[b->layout.code + pos];
+}
+
+uint32_t Meve::GetDword() {
+  const MeveBank* b = owner->Bank(bank);
+  if (!Usable(b) || pos < 0 || static_cast<uint64_t>(pos) + 4 > b->layout.CodeSize()) {
+    faulted_ = true;
+    pos += 4;
+    return 0;
+  }
+  uint32_t v = ReadU32(&b->buffer[b->layout.code + pos]);
+  pos += 4;
+  return v;
+}
+
+const char* Meve::PoolString(int of_bank, uint32_t offset) const {
+  const MeveBank* b = owner->Bank(of_bank);
+  if (!Usable(b) || offset >= b->layout.PoolSize()) return nullptr;
+  // The loader checked that the pool ends in a terminator, so every string in it ends inside it.
+  return reinterpret_cast<const char*>(&b->buffer[b->layout.pool + offset]);
+}
+
+const char* Meve::GetStrPtr() {
+  uint32_t off = GetDword();
+  const char* s = faulted_ ? nullptr : PoolString(bank, off);
+  if (!s) {
+    faulted_ = true;
+    return "";
+  }
+  return s;
+}
+
+bool Meve::SearchLabelName(int in_bank, const char* name, MeveLabel* out) const {
+  const MeveBank* b = owner->Bank(in_bank);
+  if (!Usable(b) || !name) return false;
+  for (uint32_t i = 0; i < b->layout.label_count; ++i) {
+    const uint8_t* e = &b->buffer[b->layout.labels + 8 * i];
+    MeveLabel l{static_cast<int32_t>(ReadU32(e)), ReadU32(e + 4)};
+    const char* n = PoolString(in_bank, l.name);
+    if (n && std::strncmp(n, name, kMeveLabelCompare) == 0) {
+      if (out) *out = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Meve::SearchLabel(int in_bank, MeveLabel* out) {
+  const char* name = GetStrPtr();
+  if (faulted_) return false;
+  return SearchLabelName(in_bank, name, out);
+}
+
+const char* Meve::GetBankName() const {
+  const MeveBank* b = owner->Bank(bank);
+  return b ? b->name : "";
+}
+
+bool Meve::NextOperand() {
+  if (PeekByte() != kOpSep || faulted_) return false;
+  IncPos();
+  return true;
+}
+
+// ---- error box and trace ---------------------------------------------------------------------------
+
+void MEVEerror(Meve* m, const char* command, const char* text) {
+  char caption[256];
+  std::snprintf(caption, sizeof caption, B5("%s指令  發生劇本='%s'(bank%d)"), command ? command : "", m->GetBankName(),
+                m->bank);
+  ShowMessage(caption, text ? text : "");
+}
+
+void MeveTrace(const char* fmt, ...) {
+  if (!TraceWanted()) return;
+  char line[kMessageBufferSize];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  TraceOut(line);
+}
+
+// ---- dispatch --------------------------------------------------------------------------------------
+
+namespace {
+struct Row {
+  uint32_t code;
+  MeveHandler handler;
+};
+
+const Row kStatements[] = {
+    {kLet, MVX_stmt_Let},
+    {kIntVar, MVX_stmt_LetImplicit},
+    {kStrVar, MVX_stmt_LetImplicit},
+    {kGoto, MVX_stmt_Goto},
+    {kGosub, MVX_stmt_Gosub},
+    {kReturn, MVX_stmt_Return},
+    {kPrint, MVX_stmt_Print},
+    {kIf, MVX_stmt_If},
+    {kFor, MVX_stmt_For},
+    {kNext, MVX_stmt_Next},
+    {kEnd, MVX_stmt_End},
+    {kFinalEnd, MVX_stmt_End},
+    {kPoke, MVX_stmt_Poke},
+    {kOn, MVX_stmt_On},
+    {kBlockEnd, MVX_stmt_BlockEnd},
+    {kLoad, MVX_stmt_Load},
+    {kRun, MVX_stmt_Run},
+    {kClear, MVX_stmt_Clear},
+    {0, nullptr},
+};
+
+// The twelve command tables 0x1_ .. 0xC_, picked by the high nibble of the second byte.
+const std::array<std::vector<Row>, 12>& CommandTables() {
+  static const std::array<std::vector<Row>, 12> tables = [] {
+    std::array<std::vector<Row>, 12> t;
+    static const Row all[] = {
+#define MVX_HANDLER_1(name) MVX_cmd_##name
+#define MVX_HANDLER_0(name) nullptr
+#define MEVCMD(code, name, sig, handled) {code, MVX_HANDLER_##handled(name)},
+#include "script/mev_commands.def"
+#undef MEVCMD
+#undef MVX_HANDLER_1
+#undef MVX_HANDLER_0
+    };
+    for (const Row& r : all) t[((r.code >> 12) & 0xF) - 1].push_back(r);
+    for (auto& table : t) table.push_back({0, nullptr});
+    return t;
+  }();
+  return tables;
+}
+
+const Row* Find(const Row* table, uint32_t code) {
+  for (; table->handler || table->code; ++table)
+    if (table->code == code) return table;
+  return nullptr;
+}
+}  // namespace
+
+MeveHandler MeveFindHandler(uint32_t code, bool statement) {
+  const Row* r;
+  if (statement) {
+    r = Find(kStatements, code);
+  } else {
+    uint32_t b1 = code >> 8;
+    if (b1 < 0x10 || b1 > 0xCF) return nullptr;
+    r = Find(CommandTables()[(b1 >> 4) - 1].data(), code);
+  }
+  return r ? r->handler : nullptr;
+}
+
+static void UnknownInstruction(Meve* m) {
+  // The byte before the opcode, the opcode and three after it; bytes outside the code show as 00.
+  int b[5];
+  for (int i = 0; i < 5; ++i) b[i] = std::max(0, m->CodeByte(m->inst_start - 1 + i));
+  m->flags &= ~kMeveRunning;
+  MEVEerror(m, "??",
+            FormatMessage(B5("無法處理的指令 (inst=%02X [%02X] %02X %02X %02X)"), b[0], b[1], b[2], b[3], b[4]));
+}
+
+// 0: the handler ran; 1: unknown instruction.
+static int SearchReservedWord(Meve* m) {
+  uint8_t b0 = m->PeekByte();
+  while (!m->Faulted() && (b0 == kLineEnd || b0 == kStmtSep)) {
+    m->IncPos();
+    b0 = m->PeekByte();
+  }
+  if (m->Faulted()) return 1;
+  MeveHandler h;
+  int len = 1;
+  if (b0 < 0x20 || b0 >= 0x80) {
+    h = MeveFindHandler(b0, true);
+  } else {
+    m->IncPos();
+    uint8_t b1 = m->PeekByte();
+    m->AddPos(-1);
+    if (m->Faulted()) return 1;
+    if (b1 < 0x10 || b1 > 0xCF) {
+      ReportMessage("Meve::SearchReservedWord", B5("無法找到指定目錄"));
+      return 1;
+    }
+    h = MeveFindHandler(b0 | b1 << 8, false);
+    len = 2;
+  }
+  if (!h) return 1;
+  m->AddPos(len);
+  h(m);
+  return 0;
+}
+
+// Run-on lifts the budget; this many instructions in one turn still end it, so that a script looping
+// without a yield cannot freeze the frame step for good.
+constexpr int kRunOnGuard = 1 << 20;
+
+int MEVEmain(Meve* m) {
+  if (!m->IsRunning()) return 0;
+  int total = 0;
+  for (int n = 0; n < kMeveBudget && total < kRunOnGuard; ++n, ++total) {
+    m->faulted_ = false;
+    uint8_t b = m->PeekByte();
+    while (!m->faulted_ && (b == kLineEnd || b == kStmtSep)) {
+      m->IncPos();
+      b = m->PeekByte();
+    }
+    m->inst_start = m->pos;
+    int r = m->faulted_ ? 1 : SearchReservedWord(m);
+    if (m->faulted_ || r != 0) {
+      m->faulted_ = false;
+      UnknownInstruction(m);
+      return 0;
+    }
+    if (!m->IsRunning()) return 0;
+    if (m->flags & kMeveYield) {
+      m->flags &= ~kMeveYield;
+      m->pos = m->inst_start;
+      return 0;
+    }
+    if (m->flags & kMeveRunOn) n = -1;
+  }
+  return 0;
+}

@@ -1,0 +1,108 @@
+// Meve: one script context and the interpreter that runs it (decoding, the opcode tables, operand
+// readers, expressions, the wait protocol, error boxes). Handlers of statements and commands receive the
+// context and read their operands from its byte stream.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "script/meve_sys.h"
+
+struct MeveLabel {
+  int32_t code;   // offset in the byte code
+  uint32_t name;  // pool offset of the name
+};
+
+struct MeveFor {
+  int32_t from, to, step, loop_pos;
+  char var[22];
+};
+
+constexpr int kMeveBudget = 90;
+constexpr int kMeveStackDepth = 16;
+constexpr int kMeveLabelCompare = 10;
+constexpr int kMeveScratch = 512;
+
+enum MeveFlags : uint32_t { kMeveRunning = 0x01, kMeveRunOn = 0x10, kMeveYield = 0x20 };
+
+class Meve {
+ public:
+  explicit Meve(MeveSys* owner);
+  ~Meve();
+  Meve(const Meve&) = delete;
+  Meve& operator=(const Meve&) = delete;
+
+  int Run(int bank);
+  int ExecLabel(int bank, const char* name);
+  int IsRunning() const { return flags & kMeveRunning ? 1 : 0; }
+  void Stop();
+  int PushReturn(int32_t ret_pos, int32_t ret_bank);
+  int PopReturn(int32_t* ret_pos, int32_t* ret_bank);
+  int EntryFor(int32_t from, int32_t to, int32_t step, int32_t loop_pos, const char* name);
+  int SearchFor(const char* name, MeveFor* out) const;
+  int DeleteFor(const char* name);
+  void Jump(int to_bank, int32_t to_pos) { bank = to_bank, pos = to_pos; }
+  void IncPos() { ++pos; }
+  void AddPos(int n) { pos += n; }
+  void SetPos(int32_t p) { pos = p; }
+  // The byte at pos (not consumed). Past the end of the code it marks the context faulted.
+  uint8_t PeekByte();
+  void SetYield() { flags |= kMeveYield; }
+  void SetRunOn() { flags |= kMeveRunOn; }
+  void ClearRunOn() { flags &= ~kMeveRunOn; }
+  int GetWait() const { return wait; }
+  void SetWait(int w) { wait = w; }
+  uint8_t* GetScratch() { return scratch_.get(); }
+  const char* GetBankName() const;
+  uint32_t GetDword();
+  // Reads a pool offset and returns that pool string of the current bank ("" and a fault when bad).
+  const char* GetStrPtr();
+  // Reads a pool offset, takes that name from the current bank and finds it in the given bank's labels.
+  bool SearchLabel(int in_bank, MeveLabel* out);
+  bool SearchLabelName(int in_bank, const char* name, MeveLabel* out) const;
+  // The pool string at an offset of a bank, or null.
+  const char* PoolString(int of_bank, uint32_t offset) const;
+
+  // Steps over one operand separator when it is there; false when the next operand is absent.
+  bool NextOperand();
+  // Marks the byte code as unreadable at this point: after the handler the context stops with the
+  // unknown-instruction box. Reads past the end, bad pool offsets and over-deep expressions land here.
+  void Fault() { faulted_ = true; }
+  bool Faulted() const { return faulted_; }
+  int CodeSize() const;
+  int CodeByte(int32_t at) const;  // -1 outside the code
+
+  MeveSys* owner;
+  int bank = 0;
+  int32_t pos = 0;
+  int32_t inst_start = 0;
+  uint32_t flags = 0;
+  int depth = 0;
+  struct Return {
+    int32_t pos, bank;
+  } returns[kMeveStackDepth] = {};
+  MeveFor loops[kMeveStackDepth] = {};
+  int wait = 0;
+  int expr_nesting = 0;  // live expression evaluations (string and integer inside each other)
+
+ private:
+  friend int MEVEmain(Meve*);
+  std::unique_ptr<uint8_t[]> scratch_;
+  bool faulted_ = false;
+};
+
+int MEVEmain(Meve* m);
+int32_t MEVEcalcint(Meve* m);
+int32_t MEVEgetint(Meve* m);
+char* MEVEcalcstr(Meve* m, char* buffer);  // buffer of 256 bytes
+MeveVarInt* MEVEgetvalint(Meve* m);
+MeveVarStr* MEVEgetvalstr(Meve* m);
+void MEVEerror(Meve* m, const char* command, const char* text);
+void MVX_SkipItem(Meve* m);
+void MVX_SkipStmt(Meve* m);
+
+// Debug trace: formatted only when a trace sink listens (the game has no output for it).
+void MeveTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The number text of a script value: "%d" when whole, else sign, whole part, '.', two digits.
+void MeveValueText(int32_t v, char* out, size_t size);
+// Wraps a 64-bit intermediate to the 32-bit result the scripts compute with.
+inline int32_t MeveWrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }

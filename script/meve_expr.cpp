@@ -1,0 +1,243 @@
+// Operand evaluation: integer expressions (strictly left to right, values scaled by 100), string
+// expressions into a 256-byte buffer, the variable readers and the number text of a value.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/big5.h"
+#include "platform/random.h"
+#include "script/meve.h"
+#include "script/meve_hooks.h"
+
+using namespace mev;
+
+// Integer and string expressions can hold each other (VAL, STR$); this bounds the whole nest.
+constexpr int kMaxExprNesting = 2 * kMeveStackDepth;
+
+namespace {
+struct Nest {
+  Meve* m;
+  bool ok;
+  explicit Nest(Meve* mm) : m(mm), ok(++mm->expr_nesting <= kMaxExprNesting) {
+    if (!ok) m->Fault();
+  }
+  ~Nest() { --m->expr_nesting; }
+};
+
+int32_t Rnd(int32_t n) {
+  if (n < 2) return 0;
+  int r = plat::Rand();
+  if (n <= 32099) return r % n;
+  if (n <= 327099) return r % (n / 10) * 10;
+  return r % (n / 100) * 100;
+}
+
+int32_t ApplyFunction(Meve* m, uint8_t fn, int32_t v) {
+  switch (fn) {
+    case kFnRnd: return Rnd(v);
+    case kFnPeek: {
+      int32_t out = 0;
+      if (m->owner->Peek(v / 100, &out) != 0) out = 0;
+      return out;
+    }
+    case kFnInt: return v / 100 * 100;
+    case kFnAbs: return MeveWrap(std::llabs(static_cast<int64_t>(v)));
+    case kFnSgn: return v < 0 ? -100 : v > 0 ? 100 : 0;
+  }
+  return v;
+}
+
+int32_t Combine(uint8_t op, int32_t r, int32_t v) {
+  const int64_t a = r, b = v;
+  switch (op) {
+    case kAdd: return MeveWrap(a + b);
+    case kSub: return MeveWrap(a - b);
+    case kMul:
+      if (r % 100 == 0) return MeveWrap(a / 100 * b);
+      if (v % 100 == 0) return MeveWrap(a * (b / 100));
+      return MeveWrap(MeveWrap(a * b) / int64_t{100});
+    case kDiv:
+      if (v == 0) {
+        MeveTrace("%s", B5("MEVEcalcint():以零進行除法."));
+        return r;
+      }
+      return MeveWrap(int64_t{MeveWrap(a * 100)} / b);
+    case kRem:
+      if (v == 0) {
+        MeveTrace("%s", B5("MEVEcalcint():以零進行除法."));
+        return r;
+      }
+      return MeveWrap(a % b);
+  }
+  return v;  // no pending operator: the operand replaces the result
+}
+
+// VAL: spaces, an optional sign, spaces, digits with at most one point and two fraction digits.
+int32_t ValOf(const char* s) {
+  while (*s == ' ') ++s;
+  bool neg = false;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  while (*s == ' ') ++s;
+  int64_t whole = 0;
+  int frac = 0, frac_digits = 0;
+  bool point = false;
+  for (; *s; ++s) {
+    if (*s == '.') {
+      if (point) break;
+      point = true;
+    } else if (*s >= '0' && *s <= '9') {
+      if (point) {
+        frac = frac * 10 + (*s - '0');
+        if (++frac_digits == 2) break;
+      } else {
+        whole = (whole * 10 + (*s - '0')) & 0xFFFFFFFF;  // wraps as 32-bit arithmetic does
+      }
+    } else {
+      break;
+    }
+  }
+  if (frac_digits == 1) frac *= 10;
+  int32_t v = MeveWrap(int64_t{MeveWrap(whole * 100)} + frac);
+  return neg ? MeveWrap(-int64_t{v}) : v;
+}
+}  // namespace
+
+int32_t MEVEcalcint(Meve* m) {
+  Nest nest(m);
+  if (!nest.ok) return 0;
+  struct Level {
+    uint8_t op;
+    int32_t r;
+  } stack[kMeveStackDepth];
+  uint8_t fn[kMeveStackDepth + 1] = {};
+  int32_t r = 0;
+  uint8_t op = 0;
+  int d = 0;
+  for (;;) {
+    uint8_t b = m->PeekByte();
+    if (m->Faulted()) return r;
+    if (b == kLineEnd || b == kStmtSep || (b == kClose && d == 0)) return r;
+    if (b >= kAdd && b <= kRem) {
+      m->IncPos();
+      op = b;
+      fn[d] = 0;
+    } else if (b >= kFnRnd && b <= kFnSgn) {
+      m->IncPos();
+      fn[d] = b;
+    } else if (b == kOpen || b == kFnVal || b == kFnLen) {
+      m->IncPos();
+      if (d == kMeveStackDepth) {
+        m->Fault();  // deeper than the evaluator's 16 levels
+        return r;
+      }
+      stack[d] = {op, r};
+      ++d;
+      fn[d] = 0;
+      r = 0;
+      op = 0;
+      if (b != kOpen) {
+        m->IncPos();  // the opening parenthesis
+        char buf[256];
+        MEVEcalcstr(m, buf);
+        r = b == kFnVal ? ValOf(buf) : static_cast<int32_t>(strnlen(buf, kMeveStrMax)) * 100;
+      }
+    } else if (b == kClose) {
+      m->IncPos();
+      --d;
+      int32_t v = r;
+      if (fn[d]) v = ApplyFunction(m, fn[d], v);
+      fn[d] = 0;
+      op = stack[d].op;
+      r = Combine(op, stack[d].r, v);
+      op = 0;
+    } else if (b == kIntLit) {
+      m->IncPos();
+      int32_t v = static_cast<int32_t>(m->GetDword());
+      r = Combine(op, r, v);
+      op = 0;
+    } else if (b == kIntVar) {
+      MeveVarInt* var = MEVEgetvalint(m);
+      r = Combine(op, r, var ? var->value : 0);
+      op = 0;
+    } else {
+      return r;
+    }
+  }
+}
+
+int32_t MEVEgetint(Meve* m) { return MEVEcalcint(m) / 100; }
+
+void MeveValueText(int32_t v, char* out, size_t size) {
+  if (v % 100 == 0) {
+    std::snprintf(out, size, "%d", v / 100);
+    return;
+  }
+  int64_t mag = v < 0 ? -int64_t{v} : v;
+  std::snprintf(out, size, "%s%lld.%02lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100),
+                static_cast<long long>(mag % 100));
+}
+
+char* MEVEcalcstr(Meve* m, char* buffer) {
+  buffer[0] = '\0';
+  Nest nest(m);
+  if (!nest.ok) return buffer;
+  size_t len = 0;
+  bool append = false;
+  auto piece = [&](const char* p) {
+    if (!append) len = 0;
+    size_t n = strnlen(p, kMeveStrMax);
+    if (n > kMeveStrMax - len) n = kMeveStrMax - len;
+    std::memmove(buffer + len, p, n);
+    len += n;
+    buffer[len] = '\0';
+    append = false;
+  };
+  for (;;) {
+    uint8_t b = m->PeekByte();
+    if (m->Faulted()) return buffer;
+    if (b == kAdd) {
+      m->IncPos();
+      append = true;
+    } else if (b == kStrLit) {
+      m->IncPos();
+      piece(m->GetStrPtr());
+    } else if (b == kStrVar) {
+      MeveVarStr* var = MEVEgetvalstr(m);
+      piece(var ? var->value : "");
+    } else if (b == kFnStr || b == kFnHex) {
+      m->AddPos(2);  // the function byte and its opening parenthesis
+      int32_t v = MEVEcalcint(m);
+      if (m->PeekByte() == kClose) m->IncPos();
+      char text[24];
+      if (b == kFnStr)
+        MeveValueText(v, text, sizeof text);
+      else
+        std::snprintf(text, sizeof text, "%X", static_cast<uint32_t>(v / 100));
+      piece(text);
+    } else {
+      return buffer;
+    }
+  }
+}
+
+static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }
+
+MeveVarInt* MEVEgetvalint(Meve* m) {
+  if (m->PeekByte() != kIntVar || m->Faulted()) {
+    BadVariableItem();
+    return nullptr;
+  }
+  m->IncPos();
+  const char* name = m->GetStrPtr();
+  return m->Faulted() ? nullptr : m->owner->GetVI(name);
+}
+
+MeveVarStr* MEVEgetvalstr(Meve* m) {
+  if (m->PeekByte() != kStrVar || m->Faulted()) {
+    BadVariableItem();
+    return nullptr;
+  }
+  m->IncPos();
+  const char* name = m->GetStrPtr();
+  return m->Faulted() ? nullptr : m->owner->GetVS(name);
+}

@@ -26,6 +26,7 @@ struct State {
   std::deque<std::pair<Window*, int>> posted;
   std::deque<Step> steps;
   bool script_set = false;
+  bool script_given = false;  // steps came from CV5_DIALOG or SetDialogScript: dialogs follow them
   bool screen_tried = false;
   std::unique_ptr<ScreenBackend> screen;
 };
@@ -94,6 +95,7 @@ void LoadEnvScript() {
   s.script_set = true;
   const char* env = std::getenv("CV5_DIALOG");
   if (!env) return;
+  s.script_given = true;
   std::string error;
   if (!ParseScript(env, &s.steps, &error)) {
     std::fprintf(stderr, "CV5_DIALOG: %s\n", error.c_str());
@@ -103,7 +105,7 @@ void LoadEnvScript() {
 
 bool Scripted() {
   LoadEnvScript();
-  return IsHeadless() || std::getenv("CV5_DIALOG") != nullptr;
+  return IsHeadless() || S().script_given;
 }
 
 ScreenBackend* Screen() {
@@ -387,6 +389,7 @@ int PaintCount(const Window* w) { return w ? w->paints : 0; }
 bool SetDialogScript(std::string_view script, std::string* error) {
   State& s = S();
   s.script_set = true;
+  s.script_given = true;
   return ParseScript(script, &s.steps, error);
 }
 

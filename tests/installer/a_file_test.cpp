@@ -12,6 +12,8 @@
 #include "platform/big5.h"
 #include "support/msgbox_recorder.h"
 
+using namespace insttest;
+
 namespace {
 
 std::string ReadAll(a_file* f) {

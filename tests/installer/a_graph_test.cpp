@@ -7,6 +7,8 @@
 #include "installer/a_lib/a_alloc.h"
 #include "installer/test_util.h"
 
+using namespace insttest;
+
 namespace {
 
 std::string Header(int type, int w, int h, int bpp, bool top_down) {

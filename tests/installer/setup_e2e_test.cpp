@@ -2,6 +2,7 @@
 // in a temporary workplace with scripted answers; the installed files, registry store, shortcuts and
 // messages are checked, and every failure must leave nothing behind.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <sys/stat.h>
 
 #include <set>
@@ -9,6 +10,8 @@
 #include "installer/test_util.h"
 #include "platform/big5.h"
 #include "platform/registry.h"
+
+using namespace insttest;
 
 namespace {
 
@@ -244,6 +247,32 @@ TEST_F(Setup, CommandLines) {
   RunResult too_long = Install(std::string(300, 'x'));
   EXPECT_EQ(too_long.code, 2);
   ExpectNothingLeft(quoted);
+}
+
+// With a display (SDL's dummy driver here) the same run draws its windows: the slideshow picture is
+// stretched over the whole screen under the strip and the dialogs.
+TEST_F(Setup, OnScreenFormDrawsTheSlideshow) {
+  ASSERT_EQ(Disc("discs").code, 0);
+  env_.erase("CV5_HEADLESS");
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["CV5_MSGBOX"] = "ok";
+  env_["CV5_SETUP_SHOT"] = t_ / "shot.png";
+  RunResult r = RunIn(t_.path() / "run", env_, "env -u CV5_HEADLESS " + Tool("setup") + " " + ShellQuote(t_ / "discs"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(ReadFile(fs::path(folder_) / "sub/big.bin") == staged_["sub/big.bin"]);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load((t_ / "shot.png").c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr) << "no frame was drawn";
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  // Picture 02 (grey 0x80) is the last one the slideshow shows; corners and centre are all picture.
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{w - 2, h / 3}, std::pair{w / 2, h / 2}}) {
+    unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 4;
+    EXPECT_EQ(p[0], 0x80) << x << "," << y;
+    EXPECT_EQ(p[1], 0x80);
+    EXPECT_EQ(p[2], 0x80);
+  }
+  stbi_image_free(px);
 }
 
 TEST(DiscTool, RefusesBadArguments) {

@@ -17,7 +17,12 @@
 #include "platform/registry.h"
 #include "support/msgbox_recorder.h"
 
+using namespace insttest;
+
 namespace {
+
+// In-process dialogs run without a display whatever the test runner's environment says.
+const int kHeadless = setenv("CV5_HEADLESS", "1", 1);
 
 std::string Path(const std::string& s) { return s + std::string(1, '\0'); }
 

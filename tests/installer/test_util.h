@@ -13,6 +13,9 @@
 
 namespace fs = std::filesystem;
 
+// A namespace of their own: other test folders have helpers of the same names.
+namespace insttest {
+
 class TempDir {
  public:
   TempDir() {
@@ -104,3 +107,5 @@ class ScopedCwd {
  private:
   fs::path old_;
 };
+
+}  // namespace insttest

@@ -9,7 +9,12 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 
+using namespace insttest;
+
 namespace {
+
+// In-process dialogs run without a display whatever the test runner's environment says.
+const int kHeadless = setenv("CV5_HEADLESS", "1", 1);
 
 using plat::RegRoot;
 

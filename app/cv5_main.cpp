@@ -1,7 +1,10 @@
-// The game program: a thin entry over the game library.
+// The game program: a thin entry over the game library's start-up and message loop.
 #include <cstdio>
 
+#include "core/app.h"
+
 int main(int, char**) {
-  std::fprintf(stderr, "CV5: the window and the main loop are not built yet\n");
-  return 0;
+  int code = WinMain(nullptr, nullptr, "", 1);
+  std::fflush(stderr);
+  return code;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/game_folder.h"
-#include "core/message.h"
 #include "core/pkgf_format.h"
+#include "platform/device_trace.h"
 #include "platform/paths.h"
 
 namespace {
@@ -158,7 +158,8 @@ int PKGFload2(const char* path, uint8_t** block, int32_t* size) {
   if (!path || !block || !size) return 4;
   std::FILE* f = OpenInGameFolder(path);
   if (!f) {
-    FormatMessage("PKGFload2 fopen error! (%s)", path);  // a trace: formatted, not shown
+    std::string trace = "PKGFload2 fopen error! (" + std::string(path) + ")";
+    plat::DebugTrace(trace);
     return 4;
   }
   int64_t length = FileLength(f);

@@ -3,6 +3,7 @@
 // and the 24-byte save block. One instance, reached through cCalendar.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,11 @@ class Calendar {
   void GetDate(int* year, int* month, int* day) const;
   int GetDateEx(int* year, int* month, int* day, int* weekday, int* flags) const;
   int GetTerm(int* term) const;
-  int GetMonthCount() const { return month_ + 12 * year_ - 24015; }
+  // Saturated to the int range: a loaded date is taken as it stands.
+  int GetMonthCount() const {
+    const int64_t n = month_ + 12 * int64_t{year_} - 24015;
+    return static_cast<int>(n < INT32_MIN ? INT32_MIN : n > INT32_MAX ? INT32_MAX : n);
+  }
   int GetWeekCount() const { return GetWeekOf(year_, month_, day_); }
   int GetWeekOf(int year, int month, int day) const;
   int GetMonthInfo(int year, int month, int* weekday, int* length) const;

@@ -97,8 +97,10 @@ int Musume::GetEffectParamFromStr(const char* text, int* code, int* amount) {
   size_t used = 0;
   if (text) {
     size_t i = 0;
-    // The name: the bytes before the sign; a lead byte takes its trail byte, never the terminator.
-    while (text[i] && text[i] != '+' && text[i] != '-') i += (plat::IsBig5Lead(text[i]) && text[i + 1]) ? 2 : 1;
+    // The name: the bytes before the sign; any byte with the high bit set takes the next byte with it,
+    // never the terminator.
+    while (text[i] && text[i] != '+' && text[i] != '-')
+      i += ((static_cast<uint8_t>(text[i]) & 0x80) && text[i + 1]) ? 2 : 1;
     if (text[i]) {
       const size_t name_len = i;
       const int sign = text[i] == '+' ? 1 : -1;
@@ -159,7 +161,9 @@ int Musume::CalcEffectParam(int code, int amount) {
     return 0;
   }
   if ((code >= 0x602 && code <= 0x60C) || code == 0x60E) {
-    bonus_[code == 0x60E ? 28 : 17 + code - 0x602] += amount;
+    // Bonuses are not clamped, but they saturate at the int range however many pieces add to them.
+    int32_t& bonus = bonus_[code == 0x60E ? 28 : 17 + code - 0x602];
+    bonus = static_cast<int32_t>(std::clamp<int64_t>(int64_t{bonus} + amount, INT32_MIN, INT32_MAX));
     return 0;
   }
   ReportMessage(B5("Musume::CalcEffectParam"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +46,11 @@ constexpr NameRow kNames[] = {
 static_assert(sizeof kNames / sizeof kNames[0] == 63);
 
 constexpr int kUnknown = kCharaOutOfRange;
+
+// Saved fields are loaded as they stand, so the arithmetic on them is done in 64 bits and the
+// results that are kept are saturated to the int range.
+int Sat(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+using I64 = int64_t;
 
 void ReportUnknown(const char* caption, int code) {
   ReportMessage(B5(caption), FormatMessage(B5("此參數名稱(%X)無法連結"), code));
@@ -106,9 +112,10 @@ int Musume::ParamBonus(int code) const {
 int Musume::GetParam(MusumeParam* p) {
   if (!p) return kCharaNoOutput;
   const int code = p->code;
-  int v = 0, base = 0, lo = 0, hi = 0, scaled = 1;
-  auto stored = [&](int value, int min, int max, int s = 1) { v = base = value, lo = min, hi = max, scaled = s; };
-  auto with_bonus = [&](int stored_value, int min, int max) {
+  I64 v = 0, base = 0;
+  int lo = 0, hi = 0, scaled = 1;
+  auto stored = [&](I64 value, int min, int max, int s = 1) { v = base = value, lo = min, hi = max, scaled = s; };
+  auto with_bonus = [&](I64 stored_value, int min, int max) {
     base = stored_value, v = stored_value + ParamBonus(code), lo = min, hi = max, scaled = 1;
   };
   auto value_of = [&](int other) {
@@ -122,7 +129,7 @@ int Musume::GetParam(MusumeParam* p) {
     case 0x003: stored(growth_type_, 0, 2, 0); break;
     case 0x004: stored(height_, 13500, 20000); break;
     case 0x005: stored(weight_, 1000, 19999); break;
-    case 0x006: stored(bust_ + extra_bust_, 5000, 15000); break;
+    case 0x006: stored(I64{bust_} + extra_bust_, 5000, 15000); break;
     case 0x007: stored(waist_, 5000, 15000); break;
     case 0x008: stored(hips_, 5000, 15000); break;
     case 0x009:
@@ -139,7 +146,7 @@ int Musume::GetParam(MusumeParam* p) {
     case 0x010: stored(body_type_, 0, 1, 0); break;
     case 0x011: {
       const double m = height_ / 10000.0;
-      stored(m > 0 ? static_cast<int>((weight_ / 100.0) / (m * m)) : 0, 0, 9999, 0);
+      stored(m > 0 ? static_cast<int>(std::clamp((weight_ / 100.0) / (m * m), 0.0, 9999.0)) : 0, 0, 9999, 0);
       break;
     }
     case 0x024: stored(extra_bust_, -50000, 50000); break;
@@ -159,7 +166,7 @@ int Musume::GetParam(MusumeParam* p) {
       break;
     }
     case 0x200: with_bonus(stress_, 0, 99900); break;
-    case 0x201: stored((health_ + 50) / 100 * 100, 0, 10000); break;
+    case 0x201: stored((I64{health_} + 50) / 100 * 100, 0, 10000); break;
     case 0x202: stored(low_health_months_, 0, 100, 0); break;
     case 0x203: stored(cavities_, 0, 10000); break;
     case 0x300:
@@ -187,13 +194,13 @@ int Musume::GetParam(MusumeParam* p) {
     case 0x600: stored(battle_[0], 0, value_of(0x602)); break;
     case 0x601: stored(battle_[1], 0, value_of(0x603)); break;
     case 0x602: v = ability_[0], base = battle_[2], lo = 100, hi = 99900; break;
-    case 0x603: v = ability_[3] * 8 / 10 + trait_[2] * 2, base = battle_[3], lo = 0, hi = 99900; break;
+    case 0x603: v = I64{ability_[3]} * 8 / 10 + I64{trait_[2]} * 2, base = battle_[3], lo = 0, hi = 99900; break;
     case 0x604: stored(battle_[4], 0, 10000); break;
     case 0x605:
     case 0x606:
     case 0x607: with_bonus(battle_[code - 0x600], 0, 99900); break;
     case 0x608:
-      battle_[8] = (ability_[3] * 3 / 10 + ability_[1] * 7 / 10) / 20 + SkillLevel(kSkillMagic) * 100;
+      battle_[8] = Sat((I64{ability_[3]} * 3 / 10 + I64{ability_[1]} * 7 / 10) / 20 + SkillLevel(kSkillMagic) * 100);
       with_bonus(battle_[8], 0, 99900);
       break;
     case 0x609: with_bonus(battle_[9], 2500, 10000); break;
@@ -203,20 +210,20 @@ int Musume::GetParam(MusumeParam* p) {
       with_bonus(battle_[11], 0, 99900);
       break;
     case 0x60C:
-      battle_[12] = ability_[2] * 8 / 100;
+      battle_[12] = Sat(I64{ability_[2]} * 8 / 100);
       with_bonus(battle_[12], 0, 99900);
       break;
     case 0x60D: stored(CalcSeni(), 0, 10000); break;
     case 0x60E: {
-      const int h = (health_ + 50) / 100 * 100;
+      const I64 h = (I64{health_} + 50) / 100 * 100;
       const int term = h >= 10000 ? 200 : h >= 6000 ? 0 : h >= 4500 ? 50 : h >= 3000 ? -100 : -200;
       base = 300 + term + 100 * (HasSword() ? sword : fight);
-      v = base + bonus_[28];
+      v = base + I64{bonus_[28]};
       if (battle_[4] >= 9000) base = base * 3 / 2, v = v * 3 / 2;
       lo = 0, hi = 10000;
       break;
     }
-    case 0x61F: stored((cBouData ? cBouData->GetTotalDefeats() : 0) * 100, 0, 99900); break;
+    case 0x61F: stored(I64{cBouData ? cBouData->GetTotalDefeats() : 0} * 100, 0, 99900); break;
     case 0x680: stored(enemy_[0], 0, value_of(0x682)); break;
     case 0x681: stored(enemy_[1], 0, value_of(0x683)); break;
     case 0x682:
@@ -228,17 +235,18 @@ int Musume::GetParam(MusumeParam* p) {
     case 0x688: stored(enemy_[code - 0x680], 0, 99900); break;
     case 0x689: stored(enemy_[9], 2500, 10000); break;
     case 0x68A:
-      enemy_[10] = std::clamp(2000 + enemy_[14] * 8 / 100 - ability_[2] * 8 / 100, 2500, 10000);
+      enemy_[10] =
+          static_cast<int>(std::clamp<I64>(2000 + I64{enemy_[14]} * 8 / 100 - I64{ability_[2]} * 8 / 100, 2500, 10000));
       stored(enemy_[10], 2500, 10000);
       break;
     case 0x68B: stored(enemy_[11], 0, 99900); break;
-    case 0x68C: stored(enemy_[14] * 8 / 100, 0, 99900); break;
-    case 0x68D: stored(enemy_[13] + bonus_[19], 0, 99900); break;
+    case 0x68C: stored(I64{enemy_[14]} * 8 / 100, 0, 99900); break;
+    case 0x68D: stored(I64{enemy_[13]} + bonus_[19], 0, 99900); break;
     case 0x68E: stored(enemy_[14], 0, 99900); break;
     case 0x68F: {
-      int c = enemy_[14] / 20 * 25 / 100;
+      I64 c = I64{enemy_[14]} / 20 * 25 / 100;
       if (enemy_[4] >= 100) c = c * 3 / 2;
-      enemy_[15] = std::clamp(c, 0, 10000);
+      enemy_[15] = static_cast<int>(std::clamp<I64>(c, 0, 10000));
       stored(enemy_[15], 0, 10000);
       break;
     }
@@ -257,8 +265,8 @@ int Musume::GetParam(MusumeParam* p) {
       return kUnknown;
   }
   if (hi < lo) hi = lo;  // a cap read from another value can fall below the floor
-  p->value = std::clamp(v, lo, hi);
-  p->base = std::clamp(base, lo, hi);
+  p->value = static_cast<int>(std::clamp<I64>(v, lo, hi));
+  p->base = static_cast<int>(std::clamp<I64>(base, lo, hi));
   p->min = lo;
   p->max = hi;
   p->scaled = scaled;
@@ -380,12 +388,13 @@ void Musume::UpdateWaistHips() {
   int age = 0;
   GetAge(&age);
   const double w = weight_ / 100.0, h = height_ / 100.0;
-  waist_ = static_cast<int>(100 * 0.5 * (w + (43 - age) + 0.3 * h));
-  hips_ = static_cast<int>(100 * (0.8 * (w - 0.81 * (h - 100) - 0.2 * (18 - age)) + 0.52 * h));
+  auto keep = [](double x) { return static_cast<int>(std::clamp(x, double{INT32_MIN}, double{INT32_MAX})); };
+  waist_ = keep(100 * 0.5 * (w + (43.0 - age) + 0.3 * h));
+  hips_ = keep(100 * (0.8 * (w - 0.81 * (h - 100) - 0.2 * (18.0 - age)) + 0.52 * h));
 }
 
 void Musume::UpdateCup() {
-  const int s = top_under_ + extra_bust_;
+  const I64 s = I64{top_under_} + extra_bust_;
   int cup = 0;
   for (int limit = 1000; cup < 9 && s > limit; limit += 250) ++cup;
   cup_ = static_cast<int16_t>(cup);
@@ -399,50 +408,53 @@ void Musume::UpdateSchoolStage() {
 }
 
 void Musume::RecalcBattleMax() {
-  battle_[2] = std::clamp((ability_[0] + 50) / 100 * 100, 0, 99900);
-  battle_[3] = std::clamp((ability_[3] * 8 / 10 + trait_[2] * 2 + 50) / 100 * 100, 0, 99900);
+  battle_[2] = static_cast<int>(std::clamp<I64>((I64{ability_[0]} + 50) / 100 * 100, 0, 99900));
+  battle_[3] =
+      static_cast<int>(std::clamp<I64>((I64{ability_[3]} * 8 / 10 + I64{trait_[2]} * 2 + 50) / 100 * 100, 0, 99900));
   battle_[4] = CalcSeni();
   SetParam(0x600, 99900);
   SetParam(0x601, 99900);
 }
 
 int Musume::CalcSeni() const {
-  const int t = (battle_[2] + battle_[3]) * 5 / 10 * 4 / 10;
-  const int u = (ability_[1] - stress_) * 7 / 10;
-  return std::clamp(((t + u) / 10 + 1050) / 100 * 100, 1000, 10000);
+  const I64 t = (I64{battle_[2]} + battle_[3]) * 5 / 10 * 4 / 10;
+  const I64 u = (I64{ability_[1]} - stress_) * 7 / 10;
+  return static_cast<int>(std::clamp<I64>(((t + u) / 10 + 1050) / 100 * 100, 1000, 10000));
 }
 
 void Musume::UpdateSeni() { battle_[4] = CalcSeni(); }
 
 void Musume::UpdateMaryoku() {
-  battle_[7] = (ability_[3] * 7 / 10 + ability_[1] * 3 / 10) / 10 + SkillLevel(kSkillMagic) * 500;
+  battle_[7] = Sat((I64{ability_[3]} * 7 / 10 + I64{ability_[1]} * 3 / 10) / 10 + SkillLevel(kSkillMagic) * 500);
 }
 
 void Musume::UpdateAttack() {
   const int sword = SkillLevel(0xA01), fight = SkillLevel(0xA02);
-  battle_[5] =
-      (ability_[2] * 7 / 10 + ability_[0] * 3 / 10) * 15 / 100 + (HasSword() ? 500 * sword + 50 * fight : 500 * fight);
+  battle_[5] = Sat((I64{ability_[2]} * 7 / 10 + I64{ability_[0]} * 3 / 10) * 15 / 100 +
+                   (HasSword() ? 500 * sword + 50 * fight : 500 * fight));
 }
 
-void Musume::UpdateDefense() { battle_[6] = (ability_[2] * 3 / 10 + ability_[0] * 7 / 10) / 20; }
+void Musume::UpdateDefense() { battle_[6] = Sat((I64{ability_[2]} * 3 / 10 + I64{ability_[0]} * 7 / 10) / 20); }
 
 void Musume::UpdateHitRate(int in_battle) {
   const int sword = SkillLevel(0xA01), fight = SkillLevel(0xA02);
   const int skill = HasSword() ? 100 * sword + 50 * fight : 100 * fight;
-  battle_[9] = (in_battle ? (ability_[2] - enemy_[14]) / 10 + 7500 : 7500) + skill;
+  battle_[9] = Sat((in_battle ? (I64{ability_[2]} - enemy_[14]) / 10 + 7500 : 7500) + skill);
 }
 
 void Musume::UpdateEvasion(int in_battle) {
   const int sword = SkillLevel(0xA01), fight = SkillLevel(0xA02);
   const int skill = HasSword() ? 100 * sword + 50 * fight : 100 * fight;
-  battle_[10] = (in_battle ? battle_[12] - enemy_[12] + 1000 : 1000) + skill;
+  battle_[10] = Sat((in_battle ? I64{battle_[12]} - enemy_[12] + 1000 : 1000) + skill);
 }
 
-void Musume::UpdateBattleRate() { enemy_[9] = std::clamp((enemy_[14] - ability_[2]) / 10 + 6500, 2500, 10000); }
+void Musume::UpdateBattleRate() {
+  enemy_[9] = static_cast<int>(std::clamp<I64>((I64{enemy_[14]} - ability_[2]) / 10 + 6500, 2500, 10000));
+}
 
 int Musume::GetHealthRank() const {
   if (bad_condition_ == 12) return 5;
-  const int h = std::clamp((health_ + 50) / 100 * 100, 0, 10000);
+  const I64 h = std::clamp<I64>((I64{health_} + 50) / 100 * 100, 0, 10000);
   return h < 3000 ? 4 : h < 4500 ? 3 : h < 6000 ? 2 : h < 10000 ? 1 : 0;
 }
 

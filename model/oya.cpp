@@ -20,7 +20,11 @@ constexpr int kFail = 0xffff;
 
 int MonthCount() { return cCalendar ? cCalendar->GetMonthCount() : 1; }
 // The school year 0-7 of the current month.
-int YearIndex() { return std::clamp((MonthCount() - 1) / 12, 0, 7); }
+int YearIndex() { return static_cast<int>(std::clamp<int64_t>((int64_t{MonthCount()} - 1) / 12, 0, 7)); }
+// Money from a save is taken as it stands: payments saturate at the int range.
+int32_t AddMoney(int32_t money, int64_t amount) {
+  return static_cast<int32_t>(std::clamp<int64_t>(money + amount, INT32_MIN, INT32_MAX));
+}
 int CurrentMonth() {
   int month = 4;
   if (cCalendar) cCalendar->GetDate(nullptr, &month, nullptr);
@@ -208,7 +212,7 @@ int Oya::CalcAllowance(int choice) const {
 
 void Oya::FreeOld(int m) {
   for (Record& r : records_)
-    if (r.month != -99 && r.month <= m - 3) r = Record();
+    if (r.month != -99 && r.month <= int64_t{m} - 3) r = Record();
 }
 
 int Oya::AddRecord(int type) {
@@ -234,8 +238,8 @@ int Oya::GetRecordState(int* state, int* last, int* before) {
   int l = 0, b = 0;
   for (const Record& r : records_) {
     if (r.month == -99) continue;
-    if (r.month == m - 1) l = r.type;
-    if (r.month == m - 2) b = r.type;
+    if (r.month == int64_t{m} - 1) l = r.type;
+    if (r.month == int64_t{m} - 2) b = r.type;
   }
   if (state) *state = s;
   if (last) *last = l;
@@ -276,12 +280,12 @@ int Oya::GetBonus() {
 }
 
 int Oya::PayKyuuyo() {
-  money_ += GetKyuuyo();
+  money_ = AddMoney(money_, GetKyuuyo());
   return 0;
 }
 
 int Oya::PayBonus() {
-  money_ += GetBonus();
+  money_ = AddMoney(money_, GetBonus());
   return 0;
 }
 
@@ -291,10 +295,10 @@ int Oya::PayAllowance() {
     int savings = 0, pocket = 0;
     cMusume->GetSavings(&savings);
     cMusume->GetMoney(&pocket);
-    cMusume->SetSavings(savings + pocket);
+    cMusume->SetSavings(AddMoney(savings, pocket));
     cMusume->SetMoney(cMusume->GetCondition() == 10 ? 0 : allowance);
   }
-  money_ -= allowance;
+  money_ = AddMoney(money_, -int64_t{allowance});
   return 0;
 }
 

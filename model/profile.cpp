@@ -144,9 +144,9 @@ int Profile::GetAge(int* out) const {
   // Without a calendar the date is that of a new game.
   int year = 2001, month = 4, day = 8;
   if (cCalendar) cCalendar->GetDate(&year, &month, &day);
-  int age = base_age_ + (year - 2001);
+  int64_t age = int64_t{base_age_} + (int64_t{year} - 2001);  // a loaded year may be any number
   if (birth_month_ < month || (birth_month_ == month && day >= birth_day_)) ++age;
-  *out = age;
+  *out = static_cast<int>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX));
   return 0;
 }
 

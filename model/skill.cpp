@@ -1,6 +1,7 @@
 // Skill: levels and experience, titles, and the spells of the daughter's sign.
 #include "model/skill.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -85,6 +86,11 @@ void CopyText(char* buffer, size_t cap, const char* text) {
   std::snprintf(buffer, cap, "%s", text ? text : "");
 }
 
+// Level x 10000 + experience, saturated: a loaded entry may hold any experience.
+int ValueOf(const SkillEntry& e) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{e.level} * 10000 + e.exp, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 SkillEntry* Skill::Find(int code) {
@@ -109,7 +115,7 @@ int Skill::Get(int code, int* level, int* exp) const {
 
 int Skill::GetValue(int code, int* value) const {
   const SkillEntry* e = Find(code);
-  if (value) *value = e ? e->level * 10000 + e->exp : 0;
+  if (value) *value = e ? ValueOf(*e) : 0;
   return e ? 0 : kFail;
 }
 
@@ -166,7 +172,7 @@ int Skill::GetTitle(char* buffer, size_t cap, SkillEntry* best) const {
 
 int Skill::GetBestWorst(int* best, int* worst) const {
   const SkillEntry *hi = nullptr, *lo = nullptr;
-  auto value = [](const SkillEntry* e) { return e->level * 10000 + e->exp; };
+  auto value = [](const SkillEntry* e) { return ValueOf(*e); };
   for (const SkillEntry& e : entries_) {
     if (e.code == 0) continue;
     if (!hi || value(&e) > value(hi) || (value(&e) == value(hi) && e.code > hi->code)) hi = &e;

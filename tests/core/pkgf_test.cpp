@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "core/game_folder.h"
+#include "core/message.h"
 #include "core/pkgf_format.h"
 #include "core/str.h"
 #include "platform/big5.h"
+#include "platform/device_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -135,8 +137,13 @@ TEST_F(PkgfTest, WholeLoadsReportTheirCodes) {
   EXPECT_EQ(PKGFgetLoadSize(), 3);
   EXPECT_EQ(std::memcmp(block, "abc", 3), 0);
   PKGFfree(block);
+  plat::ClearTraceLog();
+  std::strcpy(MessageBuffer, "kept");
   EXPECT_EQ(PKGFload("nofolder\\x.bin", &block, &size), 4);
   EXPECT_EQ(block, nullptr);
+  // A missing loose file is traced, and the shared message buffer is left alone.
+  EXPECT_EQ(plat::TraceLog(), std::vector<std::string>{"PKGFload2 fopen error! (nofolder\\x.bin)"});
+  EXPECT_STREQ(MessageBuffer, "kept");
   EXPECT_EQ(PKGFgetLoadSize(), 3);  // the last successful load
   dir.Write("empty", std::string());
   EXPECT_EQ(PKGFload("empty", &block, &size), 0);

@@ -269,6 +269,14 @@ TEST(MusumeEffects, TermsParse) {
   int code = 0, amount = 0;
   EXPECT_EQ(Musume::GetEffectParamFromStr("\xA4", &code, &amount), 0);
   EXPECT_EQ(code, 0xffff);
+  // Every byte with the high bit set takes the next one, even where no Big5 character starts with it:
+  // the sign after 0x80 or 0xFF belongs to the name.
+  for (const char* high : {"\x80", "\xFF"}) {
+    const std::string text = plat::Utf8ToBig5("體力") + high + "-5";
+    EXPECT_EQ(Musume::GetEffectParamFromStr(text.c_str(), &code, &amount), 0) << int(uint8_t(high[0]));
+    EXPECT_EQ(code, 0xffff);
+    EXPECT_EQ(amount, 0);
+  }
 }
 
 TEST(MusumeEffects, ApplyAndRemove) {
@@ -304,6 +312,8 @@ TEST(MusumeEffects, ApplyAndRemove) {
   EXPECT_EQ(d.Get(0x100), 5100);
   d.m.ApplyEffectStr("");
   d.m.ApplyEffectStr(plat::Utf8ToBig5("體力10").c_str());
+  EXPECT_EQ(d.Get(0x100), 5100);
+  d.m.ApplyEffectStr((plat::Utf8ToBig5("體力") + "\xFF-5").c_str());  // the sign is part of the name
   EXPECT_EQ(d.Get(0x100), 5100);
 
   d.m.SetParam(0x100, 10000);
@@ -457,6 +467,44 @@ TEST(MusumeSave, TruncatedAndDamagedBlocksAreRefused) {
   char buf[64];
   t.GetTitle(buf, sizeof buf);
   EXPECT_EQ(std::strlen(buf), 38u);
+}
+
+// A damaged block may hold any number in any field. Reading every code, recomputing the battle
+// values and applying effects then stays within the int range, each value within its own range.
+TEST(MusumeSave, ExtremeValuesFromADamagedBlockReadWithinRange) {
+  Daughter d;
+  Fill(d.m);
+  ByteWriter w;
+  d.m.Save(w);
+  MsgBoxRecorder boxes;
+  for (uint8_t fill : {uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    std::vector<uint8_t> bytes = w.Bytes();
+    // Body, abilities, condition, personality and bonuses; the skills get the top level.
+    for (size_t i = 68; i < 192; ++i) bytes[i] = fill;
+    for (size_t i = 1724; i < 1892; ++i) bytes[i] = fill;
+    for (size_t i = 424; i < 592; i += 12) bytes[i + 4] = bytes[i + 5] = fill;  // levels
+    Musume m;
+    ByteReader r(bytes);
+    ASSERT_EQ(m.Load(r), 0) << int(fill);
+    m.RecalcBattleMax();
+    m.UpdateMaryoku();
+    m.UpdateAttack();
+    m.UpdateDefense();
+    m.UpdateHitRate(1);
+    m.UpdateEvasion(1);
+    m.UpdateBattleRate();
+    m.UpdateSeni();
+    for (int i = 0; i < 3; ++i) m.ApplyEffectStr(plat::Utf8ToBig5("攻擊力+9999999,體力+9999999").c_str());
+    for (int code = 0; code < 0xB00; ++code) {
+      MusumeParam p;
+      p.code = code;
+      if (m.GetParam(&p) != 0) continue;
+      EXPECT_LE(p.min, p.value) << std::hex << code;
+      EXPECT_LE(p.value, p.max) << std::hex << code;
+      EXPECT_LE(p.min, p.base) << std::hex << code;
+      EXPECT_LE(p.base, p.max) << std::hex << code;
+    }
+  }
 }
 
 }  // namespace

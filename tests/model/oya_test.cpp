@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/byte_stream.h"
@@ -200,6 +201,42 @@ TEST(Oya, AllowanceAndPay) {
   f.o.PayKyuuyo();
   f.o.GetMoney(&money);
   EXPECT_EQ(money, 98000);
+}
+
+// Saved money and a saved date are loaded as they stand; paying and the date counts saturate instead
+// of running past the int range.
+TEST(Oya, ExtremeLoadedMoneyAndDateStayInRange) {
+  Family f;
+  for (int32_t year : {INT32_MAX, INT32_MIN}) {
+    ByteWriter w;
+    for (int32_t v : {year, 1, 12, 31, 1, 10}) w.I32(v);
+    ByteReader r(w.Bytes());
+    ASSERT_EQ(f.cal.Load(r), 0);
+    const int mc = f.cal.GetMonthCount();
+    EXPECT_EQ(mc, year > 0 ? INT32_MAX : INT32_MIN);
+    int age = 0;
+    f.m.GetAge(&age);
+    f.o.AddRecord(1);
+    int state = 0;
+    f.o.GetRecordState(&state, nullptr, nullptr);
+    EXPECT_GE(f.o.GetBaseKyuuyo(), 0);
+  }
+  f.cal.SetDate(2001, 7, 1);
+  f.o.SetMoney(INT32_MAX);
+  f.o.PayKyuuyo();
+  f.o.PayBonus();
+  int money = 0;
+  f.o.GetMoney(&money);
+  EXPECT_EQ(money, INT32_MAX);
+  f.o.SetMoney(INT32_MIN);
+  f.m.SetMoney(INT32_MAX);
+  f.m.SetSavings(INT32_MAX);
+  f.o.PayAllowance();
+  f.o.GetMoney(&money);
+  EXPECT_EQ(money, INT32_MIN);
+  int savings = 0;
+  f.m.GetSavings(&savings);
+  EXPECT_EQ(savings, INT32_MAX);
 }
 
 TEST(Oya, ParentCodes) {

@@ -1,0 +1,182 @@
+// The message loop, the frame step with its cursor and full-screen menu band, the redraw, and the quit
+// protocol's requests. Test settings: scripted input, shots and the frame limit act per loop tick.
+#include <cstdio>
+
+#include "core/app.h"
+#include "core/cursor.h"
+#include "core/grp_device.h"
+#include "core/grp_state.h"
+#include "core/pad.h"
+#include "core/spr.h"
+#include "core/timer_man.h"
+#include "core/tips.h"
+#include "core/tsks.h"
+#include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/menu_bar.h"
+#include "platform/messages.h"
+#include "platform/test_settings.h"
+#include "platform/window.h"
+
+namespace {
+
+long g_ticks = 0;
+bool g_window_bar = false;  // windowed: the menu bar shows over the top rows
+
+// A press on the shown bar opens its menus (the menu loop; the chosen command arrives as a message).
+void MenuBarPress() {
+  if (PADgetMouse()->pressed & 1) plat::gui::RunMenuLoop(plat::WindowMenu());
+}
+
+// Whole milliseconds until the frame gate opens again (0 when it is open): the loop may sleep that
+// long and never longer.
+int MsUntilDue() {
+  const GrpState& g = GRPstate();
+  if (!g.frame_gate_started) return 0;
+  const int64_t freq = plat::PerformanceFrequency();
+  const int64_t due = g.last_frame_counter + (freq + 59) / 60;
+  const int64_t left = due - plat::PerformanceCounter();
+  if (left <= 0) return 0;
+  return static_cast<int>(left * 1000 / freq);
+}
+
+// The full-screen menu band and the cursor; false when the frame is to stop here.
+bool CursorAndMenuBand() {
+  GrpState& g = GRPstate();
+  int x = 0, y = 0;
+  plat::GetCursorClientPos(&x, &y);
+  if (g.windowed) {
+    const bool inside = x >= 0 && x < 800 && y >= 0 && y < 600;
+    if (inside && App.SystemCursorShown == 1) {
+      plat::ShowSystemCursor(false);
+      App.SystemCursorShown = 0;
+    } else if (!inside && App.SystemCursorShown == 0) {
+      plat::ShowSystemCursor(true);
+      App.SystemCursorShown = 1;
+    }
+    // The window's menu bar is drawn over the frame's top rows while the pointer is there; the game
+    // goes on meanwhile, as it does under a window's own menu bar.
+    const bool band = inside && y < 2;
+    if (band && !g_window_bar) plat::gui::DrawMenuBar(plat::WindowMenu());
+    if (!band && g_window_bar) plat::gui::HideMenuBar();
+    g_window_bar = band;
+    if (band) MenuBarPress();
+    return App.MenuBarShown != 1;
+  }
+  if (App.MenuLoopActive == 1) return App.MenuBarShown != 1;
+  const bool band = y < 2;
+  const bool was = App.MenuBarShown == 1;
+  App.MenuBarShown = band ? 1 : 0;
+  if (band && was) {
+    MenuBarPress();
+    return false;
+  }
+  if (band) {
+    // The front buffer has to be the one the menu bar is drawn into.
+    if (g.flip_parity == 0) AppRedraw();
+    plat::ShowSystemCursor(true);
+    App.SystemCursorShown = 1;
+    plat::gui::DrawMenuBar(plat::WindowMenu());
+    return false;
+  }
+  if (was) {
+    plat::gui::HideMenuBar();
+    plat::ShowSystemCursor(false);
+    App.SystemCursorShown = 0;
+    // While a movie plays, the band's rows are blanked here (GRPpresentBlank) once the player exists.
+  }
+  return true;
+}
+
+}  // namespace
+
+long AppLoopTicks() { return g_ticks; }
+
+void AppSetQuitNoAsk(int ask) {
+  App.CloseRequest = 1;
+  App.CloseResult = 0;
+  App.CloseNoAsk = ask == 0 ? 1 : 0;
+}
+
+int AppGetQuitResult() { return App.CloseResult; }
+
+void AppRedraw() {
+  GrpState& g = GRPstate();
+  if (g.initialised != 1 || !(g.active == 1 || g.windowed == 1) || !g.device || g.render_enable != 1) return;
+  GRPbeginScene();
+  SPRmain();
+  GRPendScene();
+  GRPflip();
+}
+
+int AppFrame() {
+  GrpState& g = GRPstate();
+  if (App.ScreenToggleRequest == 1) {
+    App.ScreenToggleRequest = 0;
+    plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);
+    return 1;
+  }
+  // In full screen a close waits until the front buffer is the one the box is drawn into.
+  if (App.CloseRequest == 1 && (g.windowed == 1 || g.flip_parity == 1)) {
+    App.CloseRequest = 0;
+    plat::SendMessage(plat::kMsgClose);
+    return 1;
+  }
+  if (!GRPwaitFrame()) return 1;
+  ++g_ticks;
+  if (g.active != 1 || g.initialised != 1) return 1;
+  PADmain();
+  if (!CursorAndMenuBand()) return 1;
+  App.InFrame = 1;
+  if (cTimerMan) cTimerMan->Update();
+  // Places step here.
+  if (cMscsr) cMscsr->Main();
+  if (cTsks) cTsks->Main();
+  // Then the window manager, picture layers, script system and cell animations step here.
+  if (cTips) cTips->Main();
+  // Then the standing pictures, room scene and sound manager, in this order.
+  if (g.render_enable == 1) {
+    GRPbeginScene();
+    SPRmain();
+    GRPendScene();
+    GRPflip();
+  }
+  App.ScreenChanged = 0;
+  App.InFrame = 0;
+  return 1;
+}
+
+int AppMessageLoop() {
+  const plat::TestSettings& ts = plat::GetTestSettings();
+  const bool fixed = plat::FixedStepOn();
+  g_ticks = 0;
+  bool limit_reached = false;
+  auto check_limit = [&] {
+    if (!limit_reached && ts.max_frames && g_ticks >= *ts.max_frames) {
+      limit_reached = true;
+      AppSetQuitNoAsk(0);
+    }
+  };
+  // Scripted input of a tick is posted before that tick's frame step, so it is dispatched in time.
+  ts.input.PostFrame(0);
+  ts.input.PostFrame(1);
+  check_limit();
+  for (;;) {
+    plat::Message m;
+    if (plat::PeekMessage(&m)) {
+      if (m.id == plat::kMsgQuit) return static_cast<int>(m.wparam);
+      plat::DispatchMessage(m);
+      continue;
+    }
+    const long before = g_ticks;
+    if (fixed) plat::SetFixedStepTick(static_cast<uint64_t>(g_ticks) + 1);  // every tick is a due frame
+    AppFrame();
+    if (g_ticks != before) {
+      plat::WriteShotIfWanted(g_ticks);
+      check_limit();
+      ts.input.PostFrame(g_ticks + 1);
+    }
+    // Idle until the next frame is due or a message arrives, never longer.
+    if (!fixed && plat::QueuedMessageCount() == 0) plat::WaitMessage(MsUntilDue());
+  }
+}

@@ -1,0 +1,262 @@
+// Start-up in its fixed order (WinMain), the single-instance check, the game folder, the debug marker,
+// the teardown of the window's destruction and the shutdown after the loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/app.h"
+#include "core/cursor.h"
+#include "core/env.h"
+#include "core/gallery_man.h"
+#include "core/game_folder.h"
+#include "core/grp_device.h"
+#include "core/grp_state.h"
+#include "core/grp_window.h"
+#include "core/hit_area.h"
+#include "core/menu.h"
+#include "core/message.h"
+#include "core/pad.h"
+#include "core/pkgf.h"
+#include "core/spr.h"
+#include "core/timer_man.h"
+#include "core/tips.h"
+#include "core/tpx.h"
+#include "core/tsks.h"
+#include "model/bou_data.h"
+#include "model/calendar.h"
+#include "platform/big5.h"
+#include "platform/clock.h"
+#include "platform/gui_host.h"
+#include "platform/gui_host_msgbox.h"
+#include "platform/messages.h"
+#include "platform/random.h"
+#include "platform/test_settings.h"
+#include "platform/window.h"
+#include "platform/window_instance.h"
+
+AppState App;
+
+namespace {
+
+std::vector<std::string>* g_step_log = nullptr;
+std::string g_instance_key;
+std::string g_game_folder;  // test hook: the game folder instead of the program's
+
+void Step(const char* name) {
+  if (g_step_log) g_step_log->push_back(name);
+}
+
+// The folder of the running program, with a trailing '/'; empty when it cannot be found.
+std::string ProgramFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  char* slash = std::strrchr(path, '/');
+  if (!slash) return {};
+  slash[1] = '\0';
+  return path;
+}
+
+// The platform's side of start-up: the test settings (a bad one exits 2 here, before any frame), the
+// drivers, the clocks and the boxes.
+void StartPlatform() {
+  const plat::TestSettings& ts = plat::GetTestSettings();
+  if (ts.headless) plat::ApplyHeadlessDrivers();
+  plat::SetFixedStep(ts.fixed_step);
+  plat::ClearMessages();
+  // A player sees real boxes; headless runs and scripted answers (CV5_MSGBOX) keep the logged form.
+  if (!ts.headless && !std::getenv("CV5_MSGBOX")) plat::gui::InstallScreenMessageBoxes();
+}
+
+}  // namespace
+
+void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
+void AppSetInstanceKey(const std::string& key) { g_instance_key = key; }
+void AppSetGameFolder(const std::string& folder) { g_game_folder = folder; }
+
+int AppFindInstance() {
+  std::string key = kGrpWindowTitle;
+  // Tests run side by side in folders of their own; each folder is its own game.
+  if (plat::GetTestSettings().headless) key.append("|").append(ProgramFolder());
+  if (!g_instance_key.empty()) key = g_instance_key;
+  if (!plat::AcquireSingleInstance(key)) return kAppAnotherInstance;
+  // There is no COM to start here.
+  App = AppState{};
+  GameFolder[0] = '\0';
+  return 0;
+}
+
+int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
+  std::string folder = g_game_folder.empty() ? ProgramFolder() : g_game_folder;
+  if (buffer_size <= 0) return 0;
+  if (folder.size() + 1 > static_cast<size_t>(buffer_size)) folder.clear();
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  // No drive letters are mapped to disc drives yet: no CD-ROM drive.
+  App.CdDriveLetter = 0;
+  return 0;
+}
+
+void DbgCheckFile() {
+  std::string path(GameFolder);
+  path.append("db.txt");
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  char line[48] = {};
+  if (std::fgets(line, sizeof line, f)) {
+    const char* word = B5("西川大橋");
+    if (std::memcmp(line, word, 8) == 0) App.DebugMode = 1;
+  }
+  std::fclose(f);
+}
+
+int AppStartup(void* instance, int show_command, int* exit_code) {
+  *exit_code = 0;
+  StartPlatform();
+  // 1. Only one game at a time.
+  if (AppFindInstance() != 0) return 0;
+  // 2, 3. The game folder and the export folder name.
+  FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
+  std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
+  // 4. The package layer, in loose-file mode.
+  PKGFinit();
+  if (PKGFmount(nullptr) == 0) {
+    ShowMessage(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."));
+    AppShutdown();
+    return 0;
+  }
+  // 5. The unlock registry, before the settings file that holds its flags; the pointers that teardown
+  // tests start cleared.
+  Step("GalleryMan");
+  cGalleryMan = new GalleryMan;
+  cTimerMan = nullptr;
+  cBouData = nullptr;
+  App.DebugMode = 0;
+  // 6. The debug marker.
+  DbgCheckFile();
+  // 7. The settings' defaults, then the settings file (with the unlock flags).
+  EnvSetDefaults();
+  EnvRead();
+  // 8. One random generator for the whole program.
+  const plat::TestSettings& ts = plat::GetTestSettings();
+  plat::SeedRand(ts.seed ? *ts.seed : static_cast<uint32_t>(std::time(nullptr)));
+  // 9, 10. The window's mode and the flags.
+  GRPsetWindowInfo(App.EnvSettings[11] == 0);
+  App.MenuLoopActive = App.MenuBarShown = App.CloseRequest = App.CloseNoAsk = 0;
+  App.MenuSaveRequest = App.MenuLoadRequest = App.MenuTitleRequest = 0;
+  App.DebugEscape = App.InFrame = App.SettingsChanged = App.LoadResume = 0;
+  App.SystemCursorShown = 1;
+  PopupSwitch = 1;
+  // 11. Window (with menu 104) and device.
+  MenuCreate();
+  Step("GRPcreate");
+  if (GRPcreate(instance, show_command) != 0) {
+    AppShutdown();
+    return 0;
+  }
+  // 12. No input method on the game's window.
+  plat::DetachInputMethod();
+  // 13. Keyboard and mouse; the program goes on without them when they cannot be made.
+  Step("PADinit");
+  PADinit();
+  // 14. The message buffer and the menu's state; the recent export folders join here.
+  ClearMessage();
+  MenuUpdate();
+  // 15. The singletons in their order. Not built yet, and joining in these places: the font set
+  // before the textures, the movie player before them, the sound manager after the frame clock,
+  // hit areas after the scheduler, then after the calendar: schedule manager, cell animations,
+  // adventure progress, characters, items, windows, picture layers, standing pictures, room scene,
+  // cursor, tooltips, script system, places.
+  Step("TPXinit");
+  TPXinit();
+  Step("SPRinit");
+  SPRinit();
+  Step("TimerMan");
+  cTimerMan = new TimerMan;
+  Step("Tsks");
+  cTsks = new Tsks;
+  Step("HitAreaMan");
+  cHitAreaMan = new HitAreaMan;
+  Step("Calendar");
+  cCalendar = new Calendar;
+  // The cursor and the tooltips come after the window manager, whose parts sheet they take.
+  Step("Mscsr");
+  cMscsr = new Mscsr;
+  Step("Tips");
+  cTips = new Tips;
+  // 16. The boot task, the only task start-up makes.
+  Step("Tsks::Create(0x70)");
+  cTsks->Create(0x70);
+  // 17. Frames may run.
+  GrpState& g = GRPstate();
+  g.initialised = 1;
+  g.active = 1;
+  g.render_enable = 1;
+  return 1;
+}
+
+void AppTeardown() {
+  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene.
+  Step("~Mscsr");
+  delete cMscsr;
+  cMscsr = nullptr;
+  // The window manager leaves here.
+  Step("~Tips");
+  delete cTips;
+  cTips = nullptr;
+  // Items, characters and the schedule manager leave here.
+  Step("~HitAreaMan");
+  delete cHitAreaMan;
+  cHitAreaMan = nullptr;
+  Step("~Tsks");
+  delete cTsks;  // deletes every task still in its slots; their destructors may still search it
+  cTsks = nullptr;
+  // Cell animations leave here.
+  Step("~Calendar");
+  delete cCalendar;
+  cCalendar = nullptr;
+  // Picture layers and the sound manager leave here.
+  Step("~TimerMan");
+  delete cTimerMan;
+  cTimerMan = nullptr;
+  // Adventure progress and the movie player leave here.
+  Step("SPRterm");
+  SPRterm();
+  Step("PADrelease");
+  PADrelease();
+  Step("TPXreleaseAll");
+  TPXreleaseAll();
+  Step("GRPrelease");
+  GRPrelease();
+  // The font set leaves here.
+  PKGFterm();
+  // The window goes with its destruction.
+  Step("window");
+  plat::gui::Shutdown();
+  plat::CloseWindow();
+  plat::PostQuitMessage(0);
+}
+
+void AppShutdown() {
+  // The settings file (EnvWrite writes nothing unless it was read at start-up: a file of defaults would
+  // replace the player's), then the unlock registry goes.
+  Step("AppShutdown");
+  EnvWrite();
+  delete cGalleryMan;
+  cGalleryMan = nullptr;
+  // A start-up that stopped after the window was made leaves it to close here.
+  if (GRPgetDevice()) GRPrelease();
+  plat::gui::Shutdown();
+  plat::CloseWindow();
+  plat::ReleaseSingleInstance();
+}
+
+int WinMain(void* instance, void* /*prev_instance*/, const char* /*command_line*/, int show_command) {
+  int code = 0;
+  if (!AppStartup(instance, show_command, &code)) return code;
+  code = AppMessageLoop();
+  AppShutdown();
+  return code;
+}

@@ -1,0 +1,56 @@
+// The GUI host: one Dear ImGui context drawing over the main window (window.h) through its
+// SDL_Renderer, for everything the window system drew in the original: message boxes, dialogs, the
+// menu bar and the installer's panels.
+//
+// What it promises:
+// - Text is UTF-8 (convert Big5 with Big5ToUtf8 first). The face is the Kai face "AR PL UKai TW",
+//   found with fontconfig; its atlas holds only the glyphs of the texts registered with UseTexts, and
+//   is rebuilt when a text brings new ones. Register every text before the frame that draws it.
+// - Coordinates are client pixels of the 800 x 600 frame, in the window and in full screen alike.
+// - RunModal is the nested modal loop: it keeps pumping the window's events and redrawing the last
+//   presented frame with the GUI over it until the step says it is done. The game does not advance
+//   meanwhile (its frame step is not called); the window's own events (activation, paint, a raise by a
+//   second start) are still handled or queued, and input goes to the GUI only. It redraws at 60
+//   frames a second while events arrive, and four times a second while nothing happens. The system
+//   arrow shows while it runs and is put back as it was after.
+// - Without an open window, Init fails and nothing is drawn.
+// What it never does: call into the game, or keep state of the game's.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct ImFont;
+
+namespace plat::gui {
+
+// Creates the ImGui context on the open window's renderer (idempotent). False when no window is open.
+bool Init();
+// Destroys the context (before the window closes; CloseWindow callers do this first).
+void Shutdown();
+bool Ready();
+
+// Registers texts that will be drawn (UTF-8). New glyphs rebuild the atlas before the next frame.
+void UseText(std::string_view utf8);
+// The face at its standard size (a 16-pixel em); null before Init.
+ImFont* KaiFont();
+// The family of the face loaded ("AR PL UKai TW", or ImGui's own font when it is missing).
+const std::string& FontFamily();
+
+// One GUI frame over the last presented game frame: draw() issues ImGui calls between the frame's
+// begin and end; the result is shown at once.
+void DrawFrame(const std::function<void()>& draw);
+
+// The nested modal loop: calls step() once per GUI frame (between begin and end of that frame) until it
+// returns true. Returns false without running when the host is not ready.
+bool RunModal(const std::function<bool()>& step);
+
+// Keys pressed since the previous GUI frame (SDL scan codes). A press and release that arrive between
+// two frames still count, which ImGui's own key state would miss.
+bool KeyPressedThisFrame(int sdl_scancode);
+
+// Test hook: called once per modal frame after the step, with the frame number from 0, so that a test
+// can push events or read pixels while a box is up. Empty: none.
+void SetModalFrameHook(std::function<void(int frame)> hook);
+
+}  // namespace plat::gui

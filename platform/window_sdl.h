@@ -1,0 +1,25 @@
+// The SDL side of the main window, for the other platform pieces that draw into it (the GUI host).
+// Not for the game: core/ talks to window.h only.
+#pragma once
+#include <functional>
+
+struct SDL_Window;
+struct SDL_Renderer;
+typedef union SDL_Event SDL_Event;
+
+namespace plat {
+
+SDL_Window* NativeWindow();      // null while no window is open
+SDL_Renderer* NativeRenderer();  // its renderer, drawing in client pixels (logical 800 x 600)
+
+// Sees every SDL event before it becomes a message; returning true consumes it (a modal box takes the
+// input this way while it is up). Empty: none. Returns the hook it replaces, so nested loops restore it.
+std::function<bool(const SDL_Event&)> SetRawEventHook(std::function<bool(const SDL_Event&)> hook);
+
+// Turns waiting SDL events into messages; blocks up to wait_ms for the first one (0: only polls).
+void PumpWindowEvents(int wait_ms);
+
+// The client-pixel mouse position as SDL last reported it in a motion event over the window.
+void LastSdlMousePos(int* x, int* y);
+
+}  // namespace plat

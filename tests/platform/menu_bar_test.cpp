@@ -1,0 +1,165 @@
+// The window menu on the GUI host (dummy driver): labels without '&', the closed bar over the frame,
+// and the menu loop: the enter and exit messages around it, a chosen item posted as a command, greyed
+// items refused, Esc closing it.
+#include "platform/menu_bar.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <vector>
+
+#include "platform/gui_host.h"
+#include "platform/menu.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "platform/window_sdl.h"
+
+namespace {
+
+struct MenuBarFixture : ::testing::Test {
+  void SetUp() override {
+    plat::ClearMessages();
+    std::string error;
+    ASSERT_TRUE(plat::OpenWindow({"Corvanta Five", 800, 600, false}, &error)) << error;
+    ASSERT_TRUE(plat::gui::Init());
+    frame.assign(800 * 600, 0xFF204080u);
+    plat::PresentFrame(frame.data(), 800, 600, 800);
+    plat::MenuItem file;
+    file.kind = plat::MenuItem::Popup;
+    file.text_utf8 = "File(&F)";
+    for (auto [text, id, enabled, checked] :
+         {std::tuple{"One", 1, true, false}, {"Two", 2, false, false}, {"Three", 3, true, true}}) {
+      plat::MenuItem item;
+      item.text_utf8 = text;
+      item.id = id;
+      item.enabled = enabled;
+      item.checked = checked;
+      file.children.push_back(item);
+    }
+    menu.SetBar({file});
+    plat::SetWindowProc([this](const plat::Message& m) {
+      seen.push_back(m.id);
+      return plat::DefWindowProc(m);
+    });
+  }
+  void TearDown() override {
+    plat::SetWindowProc({});
+    plat::gui::SetModalFrameHook({});
+    plat::gui::Shutdown();
+    plat::CloseWindow();
+    plat::ClearMessages();
+  }
+  static void Push(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  // The centre of item k of the open first menu, from the style's measures.
+  static std::pair<int, int> ItemCentre(int k) {
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const float line = ImGui::GetFontSize();
+    const float y = ImGui::GetFrameHeight() + st.WindowPadding.y + k * (line + st.ItemSpacing.y) + line / 2;
+    return {30, static_cast<int>(y)};
+  }
+  // The first posted command message's id, or 0.
+  static int PostedCommand() {
+    plat::Message m;
+    int id = 0;
+    while (plat::PeekMessage(&m))
+      if (m.id == plat::kMsgCommand && !id) id = static_cast<int>(m.wparam);
+    return id;
+  }
+  plat::Menu menu;
+  std::vector<uint32_t> frame;
+  std::vector<uint32_t> seen;
+};
+
+TEST(MenuLabelTest, AmpersandsAreNotShown) {
+  EXPECT_EQ(plat::gui::MenuLabel("檔案(&F)"), "檔案(F)");
+  EXPECT_EQ(plat::gui::MenuLabel("A&&B"), "A&B");
+  EXPECT_EQ(plat::gui::MenuLabel("plain"), "plain");
+}
+
+TEST_F(MenuBarFixture, ClosedBarCoversOnlyTheTopRows) {
+  plat::gui::DrawMenuBar(menu);
+  const int h = plat::gui::MenuBarHeight();
+  ASSERT_GT(h, 10);
+  ASSERT_LT(h, 40);
+  SDL_Renderer* r = plat::NativeRenderer();
+  std::vector<uint32_t> px(800 * 600);
+  ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 800 * 4), 0);
+  EXPECT_NE(px[5 * 800 + 400], 0xFF204080u);        // the bar
+  EXPECT_EQ(px[(h + 5) * 800 + 400], 0xFF204080u);  // the frame below it
+  plat::gui::HideMenuBar();
+  ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 800 * 4), 0);
+  EXPECT_EQ(px[5 * 800 + 400], 0xFF204080u);
+}
+
+TEST_F(MenuBarFixture, AChosenItemIsPostedAsACommand) {
+  Push(SDL_MOUSEMOTION, 20, 5);
+  plat::gui::SetModalFrameHook([](int f) {
+    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);  // the press that opened the loop ends
+    if (f == 3) {
+      auto [x, y] = ItemCentre(2);
+      Push(SDL_MOUSEMOTION, x, y);
+    }
+    if (f == 5) {
+      auto [x, y] = ItemCentre(2);
+      Push(SDL_MOUSEBUTTONDOWN, x, y);
+      Push(SDL_MOUSEBUTTONUP, x, y);
+    }
+  });
+  EXPECT_EQ(plat::gui::RunMenuLoop(menu), 3);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{plat::kMsgEnterMenuLoop, plat::kMsgExitMenuLoop}));
+  EXPECT_EQ(PostedCommand(), 3);
+}
+
+TEST_F(MenuBarFixture, GreyedItemsCannotBeChosen) {
+  Push(SDL_MOUSEMOTION, 20, 5);
+  plat::gui::SetModalFrameHook([](int f) {
+    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);
+    for (auto [frame, item] : {std::pair{3, 1}, {8, 0}}) {  // the greyed item, then the first one
+      auto [x, y] = ItemCentre(item);
+      if (f == frame) Push(SDL_MOUSEMOTION, x, y);
+      if (f == frame + 2) {
+        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        Push(SDL_MOUSEBUTTONUP, x, y);
+      }
+    }
+  });
+  EXPECT_EQ(plat::gui::RunMenuLoop(menu), 1);  // the menu stayed open after the click on the greyed one
+  EXPECT_EQ(PostedCommand(), 1);
+}
+
+TEST_F(MenuBarFixture, EscapeClosesTheMenusWithoutAChoice) {
+  Push(SDL_MOUSEMOTION, 20, 5);
+  int frames = 0;
+  plat::gui::SetModalFrameHook([&](int f) {
+    frames = f + 1;
+    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);
+    if (f == 4) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      SDL_PushEvent(&e);
+    }
+  });
+  EXPECT_EQ(plat::gui::RunMenuLoop(menu), 0);
+  EXPECT_LE(frames, 8);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{plat::kMsgEnterMenuLoop, plat::kMsgExitMenuLoop}));
+  EXPECT_EQ(PostedCommand(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// cvtool movie: a test movie (MPEG-1 video of a moving pattern, MP2 tone, MPEG program stream).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/movie.h"
+#include "tools/commands.h"
+#include "tools/tool_io.h"
+
+namespace {
+
+int RunMovie(int argc, char** argv) {
+  if (argc < 1) return cvtool::Usage("movie");
+  std::string out = argv[0];
+  double seconds = -1;
+  int width = 320, height = 240;
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return cvtool::Usage("movie");
+    const char* opt = argv[i];
+    const char* val = argv[i + 1];
+    if (!std::strcmp(opt, "--seconds")) {
+      char* end = nullptr;
+      seconds = std::strtod(val, &end);
+      if (!*val || *end || !(seconds > 0 && seconds <= 3600)) return cvtool::Fail("movie", out, "bad --seconds");
+    } else if (!std::strcmp(opt, "--size")) {
+      char tail = 0;
+      if (std::sscanf(val, "%dx%d%c", &width, &height, &tail) != 2) return cvtool::Fail("movie", out, "bad --size");
+    } else {
+      return cvtool::Usage("movie");
+    }
+  }
+  if (seconds < 0) return cvtool::Usage("movie");
+  std::string error;
+  if (!plat::WriteTestMovie(out, seconds, width, height, &error)) return cvtool::Fail("movie", out, error);
+  return 0;
+}
+
+cvtool::Registrar movie({"movie", "OUT.mpg --seconds N [--size WxH]",
+                         "write a test movie: MPEG-1 video (25 frames a second, default 320x240, even sizes) of a "
+                         "moving pattern with a 440 Hz MP2 tone",
+                         RunMovie});
+
+}  // namespace

@@ -1,0 +1,139 @@
+// WMparts, the base of every control inside a window (one sprite, an id, an offset from the window,
+// a hit size, flags, an optional tooltip), and WMpartsList, the 64 parts a window owns, created by
+// type code and stepped, moved, hidden, relayered, enabled and redrawn together.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/spr.h"
+#include "windows/win_sprite.h"
+#include "windows/win_types.h"
+
+class WMparts {
+ public:
+  WMparts() = default;
+  virtual ~WMparts();
+  WMparts(const WMparts&) = delete;
+  WMparts& operator=(const WMparts&) = delete;
+
+  virtual int Main(WinInput& in);
+  virtual int Move(int win_x, int win_y);
+  virtual int SetPos(int x, int y);
+  virtual int SetPriority(int layer);
+  virtual int SetEnable(int flag);
+  virtual int SetHidden(int flag);
+  virtual int SetSize(int w, int h);
+  virtual int RedrawText();
+
+  int Init(int id, int x, int y, int32_t owner);
+  // The class's construction after Init (sprite, default images); run by the parts list.
+  virtual void Setup() {}
+  int SetHideable(int flag);
+  int SetRightClick(int flag);
+  int GetId(int* id) const;
+  int GetPos(int* x, int* y) const;
+  int SetTip(int group, const char* text);
+  int ShowTip(int flag);
+  int SetTipAbove(int flag);
+
+  int Id() const { return id_; }
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  int32_t Owner() const { return owner_; }
+  bool Enabled() const { return enabled_ != 0; }
+  bool Pressed() const { return pressed_ != 0; }
+  const WinSprite& Sprite() const { return sprite_; }
+  int32_t TipGroup() const { return tip_; }
+  int32_t HitArea() const { return hit_; }
+
+ protected:
+  // The shared slot implementations.
+  int MoveSprite(int win_x, int win_y);
+  int SetSpritePriority(int layer);
+  int HideSprite(int flag);
+
+  // The owner window's position and layer (0 when it does not exist).
+  void OwnerPos(int* x, int* y) const;
+  int OwnerDepth() const;
+  // Creates the part's sprite at the owner's layer and position plus the offset.
+  int CreateSprite(int pieces);
+  // The mouse in the part's rectangle, at the window position of the input record.
+  bool MouseIn(const WinInput& in) const;
+  bool MouseIn(const WinInput& in, int dx, int dy, int w, int h) const;
+  bool OwnerInFront(const WinInput& in) const { return in.front == owner_; }
+  static void Report(WinInput& in, int32_t event, int32_t value, int32_t detail = 0) {
+    in.event = event;
+    in.value = value;
+    in.detail = detail;
+  }
+  void UpdateHitArea(int win_x, int win_y);
+
+  WinSprite sprite_;
+  int id_ = 0;
+  int32_t owner_ = 0;
+  int x_ = 0, y_ = 0;
+  int w_ = 0, h_ = 0;
+  int hideable_ = 1;
+  int right_click_ = 0;
+  int pressed_ = 0;
+  int enabled_ = 1;
+  int shown_ = 1;
+  int32_t tip_ = 0;
+  int32_t hit_ = 0;
+};
+
+// Makes a part of a type code, or null for a code no class stands for.
+using WMpartsFactory = std::unique_ptr<WMparts> (*)();
+WMpartsFactory WMpartsFactoryFor(int type);
+
+class WMpartsList {
+ public:
+  static constexpr int kMaxParts = 64;
+
+  explicit WMpartsList(int32_t owner) : owner_(owner) {}
+  ~WMpartsList() { DeleteAll(); }
+  WMpartsList(const WMpartsList&) = delete;
+  WMpartsList& operator=(const WMpartsList&) = delete;
+
+  // 0, or 0xFFFF when 64 parts are held or the type is unknown.
+  int AddPart(int id, int x, int y, int type);
+  // The typed form: the new part, or null where AddPart would refuse.
+  template <class T>
+  T* Add(int id, int x, int y) {
+    if (count_ >= kMaxParts) return nullptr;
+    auto part = std::make_unique<T>();
+    T* raw = part.get();
+    Adopt(std::move(part), id, x, y);
+    return raw;
+  }
+  int DeleteAll();
+  int MainAll(WinInput& in);
+  int MoveAll(int win_x, int win_y);
+  int HideAll(int flag);
+  int HideById(int id, int flag);
+  int SetPriorityAll(int layer);
+  int EnableAll(int flag);
+  int FindPart(int id, WMparts** out) const;
+  int GetPartPos(int id, int* x, int* y) const;
+  int RedrawAll();
+
+  template <class T>
+  T* Find(int id) const {
+    WMparts* p = nullptr;
+    FindPart(id, &p);
+    return dynamic_cast<T*>(p);
+  }
+  int Count() const { return count_; }
+  WMparts* At(int i) const { return i >= 0 && i < count_ ? parts_[static_cast<size_t>(i)].get() : nullptr; }
+  int32_t Owner() const { return owner_; }
+
+ private:
+  void Adopt(std::unique_ptr<WMparts> part, int id, int x, int y);
+
+  int32_t owner_;
+  int count_ = 0;
+  std::array<std::unique_ptr<WMparts>, kMaxParts> parts_;
+};

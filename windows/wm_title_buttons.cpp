@@ -1,0 +1,52 @@
+// The title-bar buttons.
+#include "windows/wm_title_buttons.h"
+
+#include "windows/win_links.h"
+#include "windows/win_man.h"
+
+void WMparts_TitleButton::Setup() {
+  const int32_t tex = cWinMan ? cWinMan->GetPartsTex() : 0;
+  const Sources s = Images();
+  images_[kNormal] = {0, 0, tex, s.nx, s.ny, 32, 32};
+  images_[kHover] = {0, 0, tex, s.hx, s.hy, 32, 32};
+  images_[kPressed] = {0, 0, tex, s.px, s.py, 32, 32};
+  images_[kDisabled] = {0, 0, tex, s.dx, s.dy, 32, 32};
+  w_ = h_ = 32;
+  CreateSprite(0);
+  Show(kNormal);
+}
+
+void WMparts_TitleButton::Show(Image i) {
+  shown_image_ = i;
+  sprite_.Point(&images_[i], 1);
+}
+
+int WMparts_TitleButton::Main(WinInput& in) {
+  if (!Usable()) {
+    Show(kDisabled);
+    return 0;
+  }
+  if (!MouseIn(in, 0, 0, 32, 32)) {
+    Show(kNormal);
+    pressed_ = 0;
+    return 0;
+  }
+  if (!OwnerInFront(in)) return 0;
+  switch (WinMouse().drag) {
+    case 0: Show(kHover); break;
+    case 1:
+      pressed_ = 1;
+      Show(kPressed);
+      break;
+    case 2:
+      if (pressed_) Show(kPressed);
+      break;
+    case 3:
+      if (pressed_) in.event = Event();
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+bool WMparts_FoldButton::Usable() const { return cWinMan && cWinMan->CanFold(owner_); }

@@ -1,8 +1,8 @@
 // The on-screen form of the dialog stand-in: one borderless SDL window covering the desktop, an
 // SDL_Renderer for the pictures (scaled into their rectangles) and Dear ImGui for text, buttons,
 // dialogs and message boxes, with the Ming face "AR PL UMing TW" for Big5 text.
-// The game's own window host (gui_host) does the same for the game's window; when both exist they
-// should share one SDL/ImGui context: until then this file keeps its own.
+// To unify with the game's GUI host (gui_host.h) once it can serve a window that covers the screen,
+// a second face and pictures drawn under the GUI; until then the installer keeps this context of its own.
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>

@@ -14,10 +14,10 @@
 #include "core/tips.h"
 #include "core/ui_queries.h"
 #include "graphics_fixture.h"
-#include "plain_win.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/texture.h"
+#include "support/plain_win.h"
 #include "windows/win_man.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "core/env.h"
-#include "plain_win.h"
 #include "platform/menu.h"
+#include "support/plain_win.h"
 
 namespace {
 

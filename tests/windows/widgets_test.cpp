@@ -2,7 +2,7 @@
 // and what the static widgets draw.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <array>
 
 #include "core/hit_area.h"
 #include "core/tips.h"

@@ -18,6 +18,7 @@
 #include "core/tpx_load_format.h"
 #include "platform/image.h"
 #include "support/input_script.h"
+#include "support/plain_win.h"
 #include "support/temp_dir.h"
 #include "windows/base_win.h"
 #include "windows/win_kinds.h"
@@ -130,13 +131,7 @@ class WinTest : public GraphicsTest {
   // Opens a test window; fails the test when it does not open.
   TestWin* OpenWin(int kind = kTestKind, int x = 100, int y = 100, int w = 200, int h = 120, int mode = 0,
                    int32_t* handle = nullptr) {
-    WinOpenParam p;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.width = w;
-    p.height = h;
-    p.mode = mode;
+    WinOpenParam p = WinOpenBlock(kind, x, y, w, h, mode);
     int32_t hh = 0;
     EXPECT_EQ(cWinMan->Open(&hh, &p), 0);
     if (handle) *handle = hh;

@@ -1,5 +1,6 @@
-// A window of the tests for code that asks the window manager about its windows: any kind, over the
-// rectangle of its open block, with no sprites or parts, active from the start; and opening one.
+// Windows for tests: the open block of a kind over a rectangle, and a plain window for code that asks
+// the window manager about its windows (any kind, over its rectangle, no sprites or parts, active from
+// the start) with a helper that opens one.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +9,18 @@
 #include "windows/base_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
+
+// The open block of a kind over (x, y, w, h); mode 1 makes a backmost window.
+inline WinOpenParam WinOpenBlock(int kind, int x, int y, int w, int h, int mode = 0) {
+  WinOpenParam p;
+  p.kind = kind;
+  p.x = x;
+  p.y = y;
+  p.width = w;
+  p.height = h;
+  p.mode = mode;
+  return p;
+}
 
 class PlainWin : public BaseWin {
  public:
@@ -26,13 +39,7 @@ class PlainWin : public BaseWin {
 inline int32_t OpenPlainWin(int kind, int x, int y, int w, int h, int mode = 0) {
   const WinFactory previous =
       WinKindSetFactoryForTest(kind, []() -> std::unique_ptr<BaseWin> { return std::make_unique<PlainWin>(); });
-  WinOpenParam p;
-  p.kind = kind;
-  p.x = x;
-  p.y = y;
-  p.width = w;
-  p.height = h;
-  p.mode = mode;
+  WinOpenParam p = WinOpenBlock(kind, x, y, w, h, mode);
   int32_t handle = 0;
   EXPECT_EQ(cWinMan->Open(&handle, &p), 0) << kind;
   WinKindSetFactoryForTest(kind, previous);

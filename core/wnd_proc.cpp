@@ -1,5 +1,6 @@
 // The main window's procedure: activation, paint, set-cursor, Alt+Enter, the system close command,
-// the close confirmation and the destruction that tears the program down.
+// the close confirmation, the debug keys, menu commands, private messages and the destruction that
+// tears the program down.
 #include "core/wnd_proc.h"
 
 #include "core/app.h"
@@ -7,6 +8,7 @@
 #include "core/grp_window.h"
 #include "core/menu.h"
 #include "core/message.h"
+#include "core/vp.h"
 #include "platform/big5.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -54,7 +56,7 @@ void OnActivate(bool activated) {
   } else {
     g.active = 0;
   }
-  // The movie window repaints here once the movie player exists.
+  if (VPisPlay()) GRPpresentMovie();  // the movie window repaints
 }
 
 // Alt+Enter: the screen mode setting follows the switch.
@@ -92,7 +94,10 @@ intptr_t WndProc(const plat::Message& m) {
     case plat::kMsgCreate: App.Instance = reinterpret_cast<void*>(m.wparam); return 0;
     case plat::kMsgActivate: OnActivate(m.wparam != 0); return plat::DefWindowProc(m);
     case plat::kMsgPaint:
-      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) AppRedraw();
+      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) {
+        AppRedraw();
+        if (VPisPlay()) GRPpresentMovie();
+      }
       return 0;
     case plat::kMsgSetCursor:
       // Over the client area the game draws its own cursor.

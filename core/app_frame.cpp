@@ -26,7 +26,6 @@
 #include "platform/test_settings.h"
 #include "platform/window.h"
 #include "script/meve_sys.h"
-#include "windows/win_links.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -143,7 +142,6 @@ int AppFrame() {
   // Places step here.
   if (cMscsr) cMscsr->Main();
   if (cTsks) cTsks->Main();
-  WinSetScreenChanged(App.ScreenChanged);  // the windows redraw their texts after a display reset
   if (cWinMan) cWinMan->Main();
   if (cTexMan) cTexMan->Main();
   if (cMeveSys) cMeveSys->Exec();

@@ -107,7 +107,7 @@ class SndMan {
   void ApplyWorkerStop();
   void ServeStream();
   void PrimeStream();
-  void ReleaseStream();
+  void ReleaseStream(int ch);
 
   std::unique_ptr<plat::AudioDevice> device_;
   std::array<SndChannel, kChannels> channels_;

@@ -176,6 +176,28 @@ TEST_F(SndStreamTest, LoadingNewMusicEndsTheOldWorker) {
   ExpectTrack(out, 7350, 14700, 0, 0);  // the new track from its start
 }
 
+TEST_F(SndStreamTest, StreamOnAnotherChannelEndsTheFirstStream) {
+  WriteTrack(game, 1, 44100 * 3);
+  WriteTrack(game, 2, 44100 * 3);
+  ASSERT_EQ(snd->CreateStreamSPage(22, "mu\\bgm001.wav"), 0);
+  ASSERT_EQ(snd->Play(22, 128, 1), 0);
+  Ticks(10);
+  // At most one worker: the stream on channel 22 is released (worker joined, file closed) before
+  // channel 5 opens its file and starts its own worker.
+  ASSERT_EQ(snd->CreateStreamSPage(5, "mu\\bgm002.wav"), 0);
+  EXPECT_EQ(snd->Channel(22).kind, 0);
+  EXPECT_FALSE(snd->Channel(22).buffer);
+  EXPECT_EQ(snd->Channel(5).kind, 2);
+  ASSERT_EQ(snd->Play(5, 128, 1), 0);
+  Ticks(10);
+  EXPECT_EQ(snd->IsPlaying(5), 1);
+  ASSERT_EQ(snd->ReleaseSPage(5), 0);
+  EXPECT_EQ(snd->StreamWorkerState(), 0);
+  auto out = Output();
+  ExpectTrack(out, 0, 7350, 0, 0);
+  ExpectTrack(out, 7350, 14700, 0, 0);  // the second stream from its start
+}
+
 // A refill that outlasts the bounded waits: the file must stay open until the worker has left.
 std::mutex g_log_mutex;
 std::vector<SndStreamEvent> g_log;

@@ -183,11 +183,13 @@ void SndMan::StreamThread() {
     int play_block = int(buffer.GetPosition() / kStreamBlock) % kStreamBlocks;
     if (play_block == s.end_block) {
       // The track has run out: stop the buffer here and leave the channel's bookkeeping to the main
-      // thread (ApplyWorkerStop), which may be using the channel at this moment.
-      s.state = 255;
+      // thread (ApplyWorkerStop), which may be using the channel at this moment. The state says 255
+      // only once the buffer has stopped: a fixed-step pull stops waiting for the worker at 255.
+      SndStreamProbe(SndStreamEvent::EndReached);
       buffer.Stop();
       s.worker_stop_position = buffer.GetPosition();
       s.worker_stopped = true;
+      s.state = 255;
       break;
     }
     if (play_block == s.next_block) continue;

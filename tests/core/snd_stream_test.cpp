@@ -106,6 +106,25 @@ TEST_F(SndStreamTest, NonLoopingTrackOfTwoAndAHalfSecondsStopsAtTwo) {
   ExpectSilent(out, 88200, 735 * 180);
 }
 
+// The worker is slow to stop the buffer once the cursor is in the end block: a pull waits for it all
+// the same, so nothing of the end block is mixed.
+void SlowEnd(SndStreamEvent e) {
+  if (e == SndStreamEvent::EndReached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST_F(SndStreamTest, PullWaitsUntilTheWorkerHasStoppedAnEndedTrack) {
+  WriteTrack(game, 2, 44100 * 5 / 2);
+  ASSERT_EQ(snd->LoadPlayMusic(2, 0), 0);
+  SndSetStreamProbe(SlowEnd);
+  Ticks(60 * 3);
+  SndSetStreamProbe(nullptr);
+  EXPECT_EQ(snd->StreamWorkerState(), 255);
+  EXPECT_EQ(snd->Channel(22).saved_position, uint32_t(2 * SndMan::kStreamBlock));
+  auto out = Output();
+  ExpectTrack(out, 0, 88200, 0, 0);
+  ExpectSilent(out, 88200, 735 * 180);
+}
+
 TEST_F(SndStreamTest, StopAndResumeContinueWhereTheMusicStopped) {
   const size_t n = 66150;  // 1.5 s
   WriteTrack(game, 3, n);

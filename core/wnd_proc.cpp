@@ -4,6 +4,7 @@
 #include "core/wnd_proc.h"
 
 #include "core/app.h"
+#include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
 #include "core/menu.h"
@@ -68,6 +69,20 @@ void OnAltEnter() {
   App.ScreenChanged = 1;
   App.EnvSettings[kEnvScreenMode] = g.windowed ? 0 : 1;
   MenuUpdate();
+  if (!VPisPlay()) return;
+  // The playback is rebuilt for the changed device; full screen then shows two empty frames so that
+  // the surface the movie draws into is in front.
+  if (VPgetWnd()) {
+    VPupdate();
+    GRPpresentMovie();
+  }
+  if (!g.windowed) {
+    for (int i = 0; i < 2; ++i) {
+      if (GRPbeginScene() == 0) GRPendScene();
+      GRPflip();
+    }
+    GRPflipAlign();
+  }
 }
 
 // The quit confirmation; a refused close leaves the window as it was.

@@ -502,6 +502,41 @@ TEST_F(AppFixture, WhileTheMovieDrawsAloneTheScreenAndTheShotShowItsPicture) {
   Stop();
 }
 
+TEST_F(AppFixture, AltEnterDuringTheMovieRebuildsItAndPutsTheWindowsSurfaceInFront) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(plat::WriteTestMovie(dir / "CV5OP.MPG", 2.0, 320, 240, &error)) << error;
+  plat::TestSettings s;
+  s.headless = true;
+  s.fixed_step = true;
+  plat::SetTestSettings(s);
+  Start();
+  auto loop_tick = [&] {
+    Tick();
+    AppTickEnd(AppLoopTicks());
+    DispatchAll();
+  };
+  ASSERT_EQ(VPplay((dir / "CV5OP.MPG").c_str(), 0, 0), 0);
+  for (int i = 0; i < 30; ++i) loop_tick();
+  plat::Device* device = GRPgetDevice();
+  ASSERT_NE(device, nullptr);
+  const uint64_t presents = device->PresentCount();
+  plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // to full screen
+  EXPECT_EQ(GRPisWindowed(), 0);
+  EXPECT_EQ(VPisPlay(), 1);  // rebuilt where it was, still playing
+  EXPECT_TRUE(plat::MoviePictureShown());
+  // Two empty frames, then the parity is aligned so the front buffer is the one drawn into.
+  EXPECT_GE(device->PresentCount(), presents + 2);
+  EXPECT_EQ(GRPgetFlipParity(), 1);
+  // The playback went on from its position: it ends about 1 s later, not 2 s.
+  int left = 0;
+  while (VPisPlay() && left < 300) loop_tick(), ++left;
+  EXPECT_NEAR(left, 90, 8);
+  plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // back to the window, no movie: no presents
+  EXPECT_EQ(GRPisWindowed(), 1);
+  Stop();
+}
+
 TEST(DebugMarker, OnlyTheDebugWordInTheFirstEightBytesSwitchesDebugModeOn) {
   char dir[] = "/tmp/cv5dbgXXXXXX";
   ASSERT_TRUE(mkdtemp(dir));

@@ -133,7 +133,7 @@ int SndMan::ReleaseSPage(int ch) {
   if (!Usable(ch)) return -1;
   SndChannel& c = channels_[ch];
   if (c.kind == 2) {
-    ReleaseStream();
+    ReleaseStream(ch);
   } else {
     Stop(ch);
   }

@@ -107,7 +107,7 @@ class SndMan {
   void ApplyWorkerStop();
   void ServeStream();
   void PrimeStream();
-  void ReleaseStream();
+  void ReleaseStream(int ch);
 
   std::unique_ptr<plat::AudioDevice> device_;
   std::array<SndChannel, kChannels> channels_;
@@ -127,6 +127,7 @@ extern SndMan* lpcSndMan;
 // The music worker's entry: runs StreamThread on the SndMan it is given.
 int SndManStreamProc(void* arg);
 
-// Test probe of the stream's file use: the worker's reads (begin, end) and the main thread's close.
-enum class SndStreamEvent { ReadBegin, ReadEnd, FileClosed };
+// Test probe of the stream's file use: the worker's reads (begin, end) and the main thread's close;
+// also the worker finding the cursor in the end block of a non-looping track (before it stops it).
+enum class SndStreamEvent { ReadBegin, ReadEnd, FileClosed, EndReached };
 void SndSetStreamProbe(void (*probe)(SndStreamEvent event));

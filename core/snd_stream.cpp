@@ -34,6 +34,9 @@ int SndMan::StreamWorkerState() const { return stream_->state; }
 
 int SndMan::CreateStreamSPage(int ch, const char* name) {
   if (ch < 0 || ch >= kChannels) return -1;
+  // One stream at a time: a stream on another channel ends (worker joined, file closed) first.
+  if (stream_channel_ >= 0 && stream_channel_ != ch && channels_[stream_channel_].kind == 2)
+    ReleaseSPage(stream_channel_);
   ReleaseSPage(ch);
   if (!device_) return -1;
   SndChannel& c = channels_[ch];
@@ -180,11 +183,13 @@ void SndMan::StreamThread() {
     int play_block = int(buffer.GetPosition() / kStreamBlock) % kStreamBlocks;
     if (play_block == s.end_block) {
       // The track has run out: stop the buffer here and leave the channel's bookkeeping to the main
-      // thread (ApplyWorkerStop), which may be using the channel at this moment.
-      s.state = 255;
+      // thread (ApplyWorkerStop), which may be using the channel at this moment. The state says 255
+      // only once the buffer has stopped: a fixed-step pull stops waiting for the worker at 255.
+      SndStreamProbe(SndStreamEvent::EndReached);
       buffer.Stop();
       s.worker_stop_position = buffer.GetPosition();
       s.worker_stopped = true;
+      s.state = 255;
       break;
     }
     if (play_block == s.next_block) continue;
@@ -236,9 +241,9 @@ void SndMan::ServeStream() {
 
 // Ends the worker and closes the file. The worker is joined before the file is closed and the
 // ring buffer released, however long the bounded wait took, so no refill can use either after.
-void SndMan::ReleaseStream() {
-  SndChannel& c = channels_[stream_channel_ >= 0 ? stream_channel_ : kMusicChannel];
-  Stop(int(&c - channels_.data()));
+void SndMan::ReleaseStream(int ch) {
+  SndChannel& c = channels_[ch];
+  Stop(ch);
   SndStream& s = *stream_;
   if (s.worker.joinable()) {
     s.quit = true;

@@ -106,6 +106,25 @@ TEST_F(SndStreamTest, NonLoopingTrackOfTwoAndAHalfSecondsStopsAtTwo) {
   ExpectSilent(out, 88200, 735 * 180);
 }
 
+// The worker is slow to stop the buffer once the cursor is in the end block: a pull waits for it all
+// the same, so nothing of the end block is mixed.
+void SlowEnd(SndStreamEvent e) {
+  if (e == SndStreamEvent::EndReached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST_F(SndStreamTest, PullWaitsUntilTheWorkerHasStoppedAnEndedTrack) {
+  WriteTrack(game, 2, 44100 * 5 / 2);
+  ASSERT_EQ(snd->LoadPlayMusic(2, 0), 0);
+  SndSetStreamProbe(SlowEnd);
+  Ticks(60 * 3);
+  SndSetStreamProbe(nullptr);
+  EXPECT_EQ(snd->StreamWorkerState(), 255);
+  EXPECT_EQ(snd->Channel(22).saved_position, uint32_t(2 * SndMan::kStreamBlock));
+  auto out = Output();
+  ExpectTrack(out, 0, 88200, 0, 0);
+  ExpectSilent(out, 88200, 735 * 180);
+}
+
 TEST_F(SndStreamTest, StopAndResumeContinueWhereTheMusicStopped) {
   const size_t n = 66150;  // 1.5 s
   WriteTrack(game, 3, n);
@@ -174,6 +193,28 @@ TEST_F(SndStreamTest, LoadingNewMusicEndsTheOldWorker) {
   auto out = Output();
   ExpectTrack(out, 0, 7350, 0, 0);
   ExpectTrack(out, 7350, 14700, 0, 0);  // the new track from its start
+}
+
+TEST_F(SndStreamTest, StreamOnAnotherChannelEndsTheFirstStream) {
+  WriteTrack(game, 1, 44100 * 3);
+  WriteTrack(game, 2, 44100 * 3);
+  ASSERT_EQ(snd->CreateStreamSPage(22, "mu\\bgm001.wav"), 0);
+  ASSERT_EQ(snd->Play(22, 128, 1), 0);
+  Ticks(10);
+  // At most one worker: the stream on channel 22 is released (worker joined, file closed) before
+  // channel 5 opens its file and starts its own worker.
+  ASSERT_EQ(snd->CreateStreamSPage(5, "mu\\bgm002.wav"), 0);
+  EXPECT_EQ(snd->Channel(22).kind, 0);
+  EXPECT_FALSE(snd->Channel(22).buffer);
+  EXPECT_EQ(snd->Channel(5).kind, 2);
+  ASSERT_EQ(snd->Play(5, 128, 1), 0);
+  Ticks(10);
+  EXPECT_EQ(snd->IsPlaying(5), 1);
+  ASSERT_EQ(snd->ReleaseSPage(5), 0);
+  EXPECT_EQ(snd->StreamWorkerState(), 0);
+  auto out = Output();
+  ExpectTrack(out, 0, 7350, 0, 0);
+  ExpectTrack(out, 7350, 14700, 0, 0);  // the second stream from its start
 }
 
 // A refill that outlasts the bounded waits: the file must stay open until the worker has left.

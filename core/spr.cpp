@@ -2,6 +2,7 @@
 #include "core/spr.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "core/grp_device.h"
@@ -182,10 +183,14 @@ void SPRmain() {
         if (part.width == 0 || part.height == 0) continue;
         const plat::Texture* tex = TPXgetTexture(part.texture);
         if (!tex) continue;
+        // Positions and rectangles come from data (scripts, animation files): sums are taken where
+        // they cannot overflow, and a rectangle whose corner lies beyond 32 bits is not drawn.
+        const int64_t right = int64_t{part.src_x} + part.width, bottom = int64_t{part.src_y} + part.height;
+        if (right < INT32_MIN || right > INT32_MAX || bottom < INT32_MIN || bottom > INT32_MAX) continue;
         const float hw = static_cast<float>(part.width) * 0.5f, hh = static_cast<float>(part.height) * 0.5f;
-        const float tx = static_cast<float>(rec->x + part.x) + hw - hw * rec->scale_x;
-        const float ty = static_cast<float>(rec->y + part.y) + hh - hh * rec->scale_y;
-        const plat::Rect src{part.src_x, part.src_y, part.src_x + part.width, part.src_y + part.height};
+        const float tx = static_cast<float>(rec->x) + static_cast<float>(part.x) + hw - hw * rec->scale_x;
+        const float ty = static_cast<float>(rec->y) + static_cast<float>(part.y) + hh - hh * rec->scale_y;
+        const plat::Rect src{part.src_x, part.src_y, static_cast<int>(right), static_cast<int>(bottom)};
         m.sprite->Draw(tex, src, rec->scale_x, rec->scale_y, tx, ty, colour);
       }
       if (rec->subtract) st.alpha_op = plat::TextureOp::Modulate;

@@ -2,6 +2,8 @@
 // does to the pixels of the frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/graphics_fixture.h"
 #include "platform/big5.h"
 #include "platform/raster.h"
@@ -202,6 +204,36 @@ TEST_F(SprTest, HiddenAlphaZeroEmptyPartsAndMissingTexturesDrawNothing) {
   EXPECT_EQ(At(107, 7), 0xFFFF0000u);
   EXPECT_EQ(At(108, 0), 0xFF000000u);
   EXPECT_EQ(At(112, 0), 0xFF000000u);
+}
+
+TEST_F(SprTest, PositionsAndRectanglesNearTheIntegerLimitsDoNotWrap) {
+  int32_t tex = Texture(16, 16, kRed);
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  // Sprite origin plus part offset: in 32 bits these sums would wrap onto the screen.
+  SprPart far_right{kMax, 0, tex, 0, 0, 16, 16};
+  SprPart far_left{kMin, 0, tex, 0, 0, 16, 16};
+  // Source rectangles whose far corner lies beyond 32 bits.
+  SprPart wide{0, 0, tex, kMax, 0, kMax, 16};
+  SprPart tall{0, 0, tex, 0, kMax - 4, 16, 16};
+  struct Case {
+    int x;
+    SprPart* part;
+  };
+  for (Case c : {Case{kMax, &far_right}, Case{-1, &far_left}, Case{0, &wide}, Case{0, &tall}}) {
+    SprRec desc{};
+    desc.x = c.x;
+    desc.alpha = desc.red = desc.green = desc.blue = 255;
+    desc.part_count = 1;
+    desc.parts = c.part;
+    int32_t h = 0;
+    ASSERT_EQ(SPRcreate(&h, &desc), 0);
+  }
+  SprPart shown;
+  Sprite(0, 100, 100, &shown, tex, 16, 16);
+  Frame();
+  for (int x : {0, 5, 13, 790, 799}) EXPECT_EQ(At(x, 5), 0xFF000000u) << x;
+  EXPECT_EQ(At(0, 0), 0xFF000000u);
+  EXPECT_EQ(At(105, 105), 0xFFFF0000u);
 }
 
 TEST_F(SprTest, WithoutTheSpriteInterfaceNothingIsDrawnUntilRestored) {

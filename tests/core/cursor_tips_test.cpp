@@ -299,6 +299,26 @@ TEST_F(PointerTest, Big5TextBreaksBetweenCharacters) {
   EXPECT_EQ(tips.Parts()[Rec(tips.Sprite())->part_count - 1].width, 6 * 19);
 }
 
+TEST_F(PointerTest, EveryByteWithBit7StartsAPair) {
+  Tips tips;
+  int32_t group = 0;
+  tips.Create(&group, 5);
+  // 0x80 and 0xFF are no Big5 lead bytes, but any byte with bit 7 set takes the next byte with it:
+  // the 18th byte here pulls in the 19th, so the first line is 19 bytes wide.
+  const std::string text = std::string(17, 'a') + "\x80xyz";
+  tips.AddItem(group, Area(0, 0, 800, 600), text.c_str());
+  MoveTo(10, 10);
+  ASSERT_EQ(Frames(tips, 30), 30);
+  const int parts = Rec(tips.Sprite())->part_count;
+  EXPECT_EQ(tips.Parts()[parts - 1].width, 6 * 19);
+  EXPECT_EQ(tips.Parts()[parts - 1].height, 28);
+  EXPECT_EQ(parts, 9 + 3);  // 14 i < 114 for i = 0..8
+  // The 63-byte cut keeps such a pair whole too.
+  const std::string cut = std::string(62, 'b') + "\xFF" + "c";
+  tips.AddItem(group, 0, cut.c_str());
+  EXPECT_EQ(std::string(tips.Group(group)->items[1].text), std::string(62, 'b'));
+}
+
 TEST_F(PointerTest, GroupsHandlesAndItems) {
   MsgBoxRecorder boxes;
   PopupSwitch = 1;

@@ -828,6 +828,7 @@ class Assembler {
         if (neg) Next();
         const Token& n = Peek();
         if (n.kind != Tk::Number) Fail(n, "PRINT takes literals and variables");
+        if (!neg && n.num > 0x7FFFFFFF) Fail(n, "number out of range");
         Next();
         Emit(kIntLit);
         Emit32(static_cast<uint32_t>(static_cast<int32_t>(neg ? -n.num : n.num)));

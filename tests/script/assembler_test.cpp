@@ -105,6 +105,7 @@ const Refusal kRefusals[] = {
     {"A = 1 + -B", 1, 9, "unary minus"},
     {"A = 1.234", 1, 5, "more than two decimals"},
     {"A = 99999999", 1, 5, "out of range"},
+    {"PRINT 21474836.48", 1, 7, "out of range"},
     {"GOTO *NOWHERE", 1, 6, "undefined label"},
     {"*A\n*A", 2, 1, "defined twice"},
     {"IF 1 = 1 THEN {\nEND", 1, 15, "never closed"},

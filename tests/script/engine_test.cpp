@@ -293,6 +293,12 @@ TEST(Variables, NamesTablesAndClear) {
   EXPECT_EQ(h.boxes.boxes[0].CaptionUtf8(), "MeveSys::GetVI");
   EXPECT_EQ(h.boxes.boxes[0].TextUtf8(), "因為可使用的數值變是已用完\n無法建立新的變數.");
   EXPECT_NE(cMeveSys->GetVI("v0"), nullptr) << "the first 256 keep working";
+  for (int i = 0; i < 255; ++i) ASSERT_NE(cMeveSys->GetVS(("s" + std::to_string(i) + "$").c_str()), nullptr);
+  EXPECT_EQ(cMeveSys->GetVS("one too many$"), nullptr);
+  ASSERT_EQ(h.boxes.boxes.size(), 2u);
+  EXPECT_EQ(h.boxes.boxes[1].CaptionUtf8(), "MeveSys::GetVS");
+  EXPECT_EQ(h.boxes.boxes[1].TextUtf8(), "因為可使用的文字列變數已經用完\n無法建立新的變數.");
+  h.boxes.boxes.clear();
   // A full table gives the assignment no record: the script goes on without storing.
   h.RunMain("NEWVAR = 5\nPOKE 0, 1");
   EXPECT_EQ(h.Peek(0), 100);

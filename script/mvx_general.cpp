@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/app.h"
 #include "core/message.h"
 #include "core/pad.h"
 #include "platform/big5.h"
@@ -58,6 +59,8 @@ void MVX_cmd_GetGosubBank(Meve* m) {
   MeveVarInt* v = MvxIntVar(m);
   MvxStore(v, (m->depth > 0 ? m->returns[m->depth - 1].bank : 0) * 100);
 }
+
+void MVX_cmd_DbgGetMode(Meve* m) { MvxStore(MvxIntVar(m), App.DebugMode == 1 ? 100 : 0); }
 
 void MVX_cmd_Popup(Meve* m) {
   char text[256], caption[256];

@@ -2,6 +2,7 @@
 // frames, labels, reloading, variables, the work area's save block and every error box.
 #include <gtest/gtest.h>
 
+#include "core/app.h"
 #include "core/byte_stream.h"
 #include "core/env.h"
 #include "core/message.h"
@@ -223,6 +224,19 @@ TEST(Labels, EqualInTenBytesTheFirstWins) {
   EXPECT_EQ(cMeveSys->ExecLabel(0, "ABCDEFGHIJ-anything"), 0);
   h.Frame();
   EXPECT_EQ(h.Peek(0), 100);
+}
+
+TEST(GeneralCommands, DbgGetModeReadsTheDebugMode) {
+  for (int mode : {0, 1}) {
+    ScriptHarness h;
+    App.DebugMode = mode;
+    ASSERT_TRUE(h.LoadSource(0, "dbg", "DbgGetMode D\nPOKE 3, D"));
+    cMeveSys->Run(0);
+    h.Frame();
+    EXPECT_EQ(h.Peek(3), mode * 100);
+    EXPECT_TRUE(h.boxes.boxes.empty());
+  }
+  App.DebugMode = 0;
 }
 
 TEST(Labels, ExecLabelGosubAcrossBanksAndGetRunBank) {

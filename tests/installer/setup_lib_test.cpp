@@ -192,6 +192,15 @@ TEST(DiscFormat, RecordPathRules) {
       {Path("\\a\nb"), false, ""},
       {"\\no-zero-byte", false, ""},
       {Path("\\a\\"), false, ""},
+      // A lead byte without its trail byte does not hide a separator or a control character.
+      {Path("\\\xA1/..\\x"), false, ""},
+      {Path("\\a\xA1\nb"), false, ""},
+      {Path("\\a\xA1:b"), false, ""},
+      {Path("\\\xA1"
+            "1"),
+       true,
+       "\xA1"
+       "1"},
   };
   for (const Case& c : cases) {
     std::string rel;

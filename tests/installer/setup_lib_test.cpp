@@ -173,6 +173,21 @@ TEST_F(Engine, WritesThroughALinkInTheFolderAreRefused) {
   EXPECT_TRUE(fs::is_symlink(t_.path() / "inst/Game/lnk"));
 }
 
+TEST_F(Engine, UninstallStringIsOneQuotedWord) {
+  struct Case {
+    std::string folder, command;
+  } cases[] = {
+      {"/g/My Game", "\"/g/My Game/uninstall.exe\""},
+      {"/g/a\"b", "\"/g/a\\\"b/uninstall.exe\""},
+      {"/g/$x`y`", "\"/g/\\$x\\`y\\`/uninstall.exe\""},
+  };
+  for (const Case& c : cases) {
+    setup_register_uninstall("C", "P", "K", c.folder.c_str(), "uninstall.exe");
+    EXPECT_EQ(plat::RegGetString(plat::RegRoot::LocalMachine, std::string(kUninstallRoot) + "\\K", "UninstallString"),
+              c.command);
+  }
+}
+
 TEST(DiscFormat, RecordPathRules) {
   struct Case {
     std::string payload;

@@ -223,8 +223,8 @@ bool setup_folder_dlg_proc(plat::Window* w, plat::WinMsg msg, int id, plat::Pain
     case plat::WinMsg::Close: plat::EndDialog(w, 0); return true;
     case plat::WinMsg::Command:
       if (id == kOkButton) {
-        if (!ReadFolderEdit(w)) return true;
-        if (setup_check_disk_space()) {
+        // A folder text that names no folder has no free space: the same message as a full disk.
+        if (ReadFolderEdit(w) && setup_check_disk_space()) {
           plat::EndDialog(w, 1);
         } else {
           char text[128];
@@ -263,9 +263,10 @@ int setup_on_progress(int percent) {
   if (++g_reports == g_cancel_after) plat::PostCommand(s.main, kMainCancelButton);
   if (percent == s.last_percent) return s.continue_flag;
   s.last_percent = percent;
-  int index = percent * (s.picture_count + 1) / 100 - 1;
+  // In 64 bits: a header total below the discs' real sum gives percentages far above 100.
+  int64_t index = static_cast<int64_t>(percent) * (s.picture_count + 1) / 100 - 1;
   if (index != s.shown_index && index < s.picture_count) {
-    s.shown_index = index;
+    s.shown_index = static_cast<int>(index);
     LoadPicture(index + 1);
     plat::InvalidateWindow(s.main, false);
   }

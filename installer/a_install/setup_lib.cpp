@@ -103,6 +103,17 @@ void MakeShortcut(const std::string& target, const std::string& folder, const st
   if (r == plat::kShortcutOk && !existed) setup_undo_add_file(file);
 }
 
+// A native path as one double-quoted word of a command line: '"', '\\', '$' and '`' get a backslash,
+// so a folder holding any of them still names one program.
+std::string QuotedCommand(const std::string& native) {
+  std::string q = "\"";
+  for (char c : native) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
 void SetRunBit(const std::string& big5_path) {
   std::string native = a_path_native(big5_path);
   struct stat st {};
@@ -311,7 +322,7 @@ void setup_register_uninstall(const char* company, const char* product, const ch
   std::string key = std::string(kUninstallRoot) + "\\" + uninstall_key;
   RegCreateUndoable(key);
   std::string native_folder = a_path_native(folder);
-  std::string uninstall = "\"" + native_folder + "/" + a_path_native(uninstaller) + "\"";
+  std::string uninstall = QuotedCommand(native_folder + "/" + a_path_native(uninstaller));
   RegSetUndoable(key, "DisplayName", product);
   RegSetUndoable(key, "company", company);
   RegSetUndoable(key, "path", a_path_from_native(native_folder));

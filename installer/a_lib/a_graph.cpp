@@ -164,14 +164,14 @@ int a_graph_load_tga(a_graph* g, const char* path, uint8_t* palette) {
   bool ok = a_graph_make_bitmap_info(&info, width, height, bpp) && a_graph_create(&pic, width, height, bpp, nullptr) &&
             Decode(&pic, type, data, size, start);
   if (ok && palette && bpp == 8) {
-    for (int i = 0; i < 256; ++i) {
+    // Grey types make a ramp; every other type takes the 256 entries at 18 (zero past the file's end:
+    // an 8-bit type 2 or 10 file keeps its pixels there, and may be shorter than a table).
+    bool grey = type == 3 || type == 11;
+    for (uint32_t i = 0; i < 256; ++i) {
       uint8_t* e = palette + i * 4;
-      if (has_table) {
-        e[0] = data[18 + i * 3];
-        e[1] = data[18 + i * 3 + 1];
-        e[2] = data[18 + i * 3 + 2];
-      } else {
-        e[0] = e[1] = e[2] = static_cast<uint8_t>(i);
+      for (uint32_t k = 0; k < 3; ++k) {
+        uint32_t at = kTgaHeader + i * 3 + k;
+        e[k] = grey ? static_cast<uint8_t>(i) : at < size ? data[at] : 0;
       }
       e[3] = 0;
     }

@@ -77,6 +77,20 @@ TEST_F(Tga, EightBitTypesAndThePalette) {
   EXPECT_EQ(palette[4 * 200], 200);
   EXPECT_EQ(palette[4 * 200 + 2], 200);
   EXPECT_EQ(palette[4 * 200 + 3], 0);
+
+  // Type 1 and the 8-bit true-colour types copy the entries at 18 as blue, green, red, 0; an 8-bit
+  // type 2 file holds its pixels there, and entries past the file's end are zero.
+  ASSERT_EQ(a_graph_load_tga(&g_, (t_ / "p.tga").c_str(), palette), 1);
+  EXPECT_EQ(palette[4 * 10], 10);
+  EXPECT_EQ(palette[4 * 10 + 2], 245);
+  WriteFile(t_.path() / "tc8.tga", Header(2, 3, 1, 8, true) + "\x11\x22\x33");
+  ASSERT_EQ(a_graph_load_tga(&g_, (t_ / "tc8.tga").c_str(), palette), 1);
+  EXPECT_EQ(Row(0, 3), "\x11\x22\x33");
+  EXPECT_EQ(palette[0], 0x11);
+  EXPECT_EQ(palette[1], 0x22);
+  EXPECT_EQ(palette[2], 0x33);
+  EXPECT_EQ(palette[3], 0);
+  EXPECT_EQ(palette[4 * 1], 0) << "past the end of the file";
 }
 
 TEST_F(Tga, SixteenAndThirtyTwoBits) {

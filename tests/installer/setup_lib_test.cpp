@@ -173,6 +173,21 @@ TEST_F(Engine, WritesThroughALinkInTheFolderAreRefused) {
   EXPECT_TRUE(fs::is_symlink(t_.path() / "inst/Game/lnk"));
 }
 
+TEST_F(Engine, UninstallStringIsOneQuotedWord) {
+  struct Case {
+    std::string folder, command;
+  } cases[] = {
+      {"/g/My Game", "\"/g/My Game/uninstall.exe\""},
+      {"/g/a\"b", "\"/g/a\\\"b/uninstall.exe\""},
+      {"/g/$x`y`", "\"/g/\\$x\\`y\\`/uninstall.exe\""},
+  };
+  for (const Case& c : cases) {
+    setup_register_uninstall("C", "P", "K", c.folder.c_str(), "uninstall.exe");
+    EXPECT_EQ(plat::RegGetString(plat::RegRoot::LocalMachine, std::string(kUninstallRoot) + "\\K", "UninstallString"),
+              c.command);
+  }
+}
+
 TEST(DiscFormat, RecordPathRules) {
   struct Case {
     std::string payload;
@@ -192,6 +207,15 @@ TEST(DiscFormat, RecordPathRules) {
       {Path("\\a\nb"), false, ""},
       {"\\no-zero-byte", false, ""},
       {Path("\\a\\"), false, ""},
+      // A lead byte without its trail byte does not hide a separator or a control character.
+      {Path("\\\xA1/..\\x"), false, ""},
+      {Path("\\a\xA1\nb"), false, ""},
+      {Path("\\a\xA1:b"), false, ""},
+      {Path("\\\xA1"
+            "1"),
+       true,
+       "\xA1"
+       "1"},
   };
   for (const Case& c : cases) {
     std::string rel;
@@ -260,8 +284,13 @@ TEST(FrontEnd, SlideshowIndexFollowsThePercentage) {
     EXPECT_EQ(setup_on_progress(c.p), 1);
     EXPECT_EQ(s.shown_index, c.shown) << c.p;
   }
+  // A header total below the real sum reports far more than 100: the slideshow stays where it is.
+  for (int p : {21474837, 0x7FFFFFFF}) {
+    EXPECT_EQ(setup_on_progress(p), 1);
+    EXPECT_EQ(s.shown_index, 4) << p;
+  }
   s.continue_flag = 0;
-  EXPECT_EQ(setup_on_progress(100), 0) << "the same percentage still returns the continue flag";
+  EXPECT_EQ(setup_on_progress(0x7FFFFFFF), 0) << "the same percentage still returns the continue flag";
 }
 
 TEST(FrontEnd, FreeSpaceBoundary) {
@@ -309,6 +338,18 @@ TEST_F(FolderDialog, NotEnoughSpaceKeepsTheDialogOpen) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].CaptionUtf8(), "硬碟空間不足");
   EXPECT_EQ(boxes.boxes[0].TextUtf8(), "需要 4513Mb 的磁碟空間");
+}
+
+TEST_F(FolderDialog, AnEmptyFolderHasNoSpace) {
+  ScopedEnv free_bytes("CV5_FREE_BYTES", "9999999999");
+  ASSERT_TRUE(plat::SetDialogScript("1000=,press 1;1000=a\tb,press 1;press 2"));
+  MsgBoxRecorder boxes;
+  EXPECT_EQ(setup_choose_folder(), 0);
+  ASSERT_EQ(boxes.boxes.size(), 2u) << "OK with no usable folder tells the user, and the dialog stays";
+  for (const RecordedBox& b : boxes.boxes) {
+    EXPECT_EQ(b.CaptionUtf8(), "硬碟空間不足");
+    EXPECT_EQ(b.TextUtf8(), "需要 4513Mb 的磁碟空間");
+  }
 }
 
 TEST_F(FolderDialog, NoFirstDiscNoDialog) {

@@ -9,6 +9,8 @@
 #include "platform/big5.h"
 #include "platform/device.h"
 #include "platform/device_trace.h"
+#include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -36,6 +38,8 @@ int GRPcreate(void* instance, int /*show_command*/) {
     plat::DebugTrace(B5("CreateWindowEx失敗！\n"));
     return kGrpWindowFailed;
   }
+  // Menu 104 is the window's menu bar: windowed it sits above the client area.
+  plat::gui::AttachMenuBar(plat::WindowMenu());
   plat::SetWindowProc(WndProc);
   plat::SendMessage(plat::kMsgCreate, reinterpret_cast<uintptr_t>(instance));
   plat::SetPresentHandler(
@@ -70,5 +74,6 @@ int GRPupdateDisplayMode(int windowed) {
 
 void GRPrelease() {
   GRPreleaseDevice();
+  plat::gui::DetachMenuBar();
   plat::SetPresentHandler({});
 }

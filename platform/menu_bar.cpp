@@ -83,7 +83,23 @@ std::string MenuLabel(const std::string& text_utf8) {
 
 int MenuBarHeight() {
   if (!Init()) return 0;
-  return static_cast<int>(ImGui::GetFrameHeight());
+  return FrameHeightPx();
+}
+
+bool AttachMenuBar(const Menu& menu) {
+  if (!Init()) return false;
+  UseTexts(menu.Bar());
+  if (!DrawStrip(MenuBarHeight(), [&] { ClosedBar(menu); })) return false;
+  const Menu* attached = &menu;
+  SetMenuLoop([attached] {
+    if (Ready()) RunMenuLoop(*attached);
+  });
+  return true;
+}
+
+void DetachMenuBar() {
+  SetMenuLoop({});
+  RemoveStrip();
 }
 
 void DrawMenuBar(const Menu& menu) {

@@ -1,7 +1,15 @@
-// The installer program: a thin entry over the installer library.
-#include <cstdio>
+// The installer program: its command line, the source folder of the discs, goes to the front end as
+// one text (the arguments joined by blanks, quotes kept as the shell left them), in Big5.
+#include <string>
 
-int main(int, char**) {
-  std::fprintf(stderr, "setup: the installer is not built yet\n");
-  return 0;
+#include "installer/a_install/setup_front.h"
+#include "platform/big5.h"
+
+int main(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return setup_main(plat::Utf8ToBig5(line));
 }

@@ -67,6 +67,11 @@ int AppMessageLoop();
 // The teardown of the window's destruction, in its order, ending with the quit message.
 void AppTeardown();
 
+// The loop's work after each tick that counted: the movie and the mixer advance by one tick (the
+// mixer only under the fixed step), the movie's picture shows while the frame step draws nothing,
+// and the tick's shot is written.
+void AppTickEnd(long tick);
+
 // Loop ticks so far: every due frame, whether the frame step then did its work or was paused.
 long AppLoopTicks();
 

@@ -1,22 +1,33 @@
 // The message loop, the frame step with its cursor and full-screen menu band, the redraw, and the quit
-// protocol's requests. Test settings: scripted input, shots and the frame limit act per loop tick.
+// protocol's requests. Per loop tick: the movie and the mixer advance, scripted input, shots and the
+// frame limit act.
 #include <cstdio>
 
 #include "core/app.h"
 #include "core/cursor.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
+#include "core/grp_window.h"
+#include "core/mime_ctrl.h"
 #include "core/pad.h"
+#include "core/snd_man.h"
 #include "core/spr.h"
+#include "core/tex_man.h"
 #include "core/timer_man.h"
 #include "core/tips.h"
 #include "core/tsks.h"
+#include "core/vp.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
+#include "platform/movie.h"
 #include "platform/test_settings.h"
 #include "platform/window.h"
+#include "script/meve_sys.h"
+#include "windows/win_links.h"
+#include "windows/win_man.h"
 
 namespace {
 
@@ -75,7 +86,7 @@ bool CursorAndMenuBand() {
     plat::gui::HideMenuBar();
     plat::ShowSystemCursor(false);
     App.SystemCursorShown = 0;
-    // While a movie plays, the band's rows are blanked here (GRPpresentBlank) once the player exists.
+    if (VPisPlay()) GRPpresentBlank();
   }
   return true;
 }
@@ -124,9 +135,14 @@ int AppFrame() {
   // Places step here.
   if (cMscsr) cMscsr->Main();
   if (cTsks) cTsks->Main();
-  // Then the window manager, picture layers, script system and cell animations step here.
+  WinSetScreenChanged(App.ScreenChanged);  // the windows redraw their texts after a display reset
+  if (cWinMan) cWinMan->Main();
+  if (cTexMan) cTexMan->Main();
+  if (cMeveSys) cMeveSys->Exec();
+  if (cMimeCtrl) cMimeCtrl->Main();
   if (cTips) cTips->Main();
-  // Then the standing pictures, room scene and sound manager, in this order.
+  // The standing pictures and the room scene step here.
+  if (lpcSndMan) lpcSndMan->Main();
   if (g.render_enable == 1) {
     GRPbeginScene();
     SPRmain();
@@ -136,6 +152,14 @@ int AppFrame() {
   App.ScreenChanged = 0;
   App.InFrame = 0;
   return 1;
+}
+
+void AppTickEnd(long tick) {
+  plat::MovieTick();
+  plat::AudioTick();
+  // While the frame step draws nothing, the movie's video window is what the screen shows.
+  if (GRPgetRenderEnable() != 1) GRPpresentMovie();
+  plat::WriteShotIfWanted(tick);
 }
 
 int AppMessageLoop() {
@@ -164,7 +188,7 @@ int AppMessageLoop() {
     if (fixed) plat::SetFixedStepTick(static_cast<uint64_t>(g_ticks) + 1);  // every tick is a due frame
     AppFrame();
     if (g_ticks != before) {
-      plat::WriteShotIfWanted(g_ticks);
+      AppTickEnd(g_ticks);
       check_limit();
       ts.input.PostFrame(g_ticks + 1);
     }

@@ -2,6 +2,7 @@
 // the teardown of the window's destruction and the shutdown after the loop.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "core/app.h"
 #include "core/cursor.h"
 #include "core/env.h"
+#include "core/fontset.h"
 #include "core/gallery_man.h"
 #include "core/game_folder.h"
 #include "core/grp_device.h"
@@ -17,17 +19,23 @@
 #include "core/hit_area.h"
 #include "core/menu.h"
 #include "core/message.h"
+#include "core/mime_ctrl.h"
 #include "core/pad.h"
 #include "core/pkgf.h"
+#include "core/snd_man.h"
 #include "core/spr.h"
+#include "core/tex_man.h"
 #include "core/timer_man.h"
 #include "core/tips.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
+#include "core/vp.h"
+#include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
+#include "platform/device_trace.h"
 #include "platform/gui_host.h"
 #include "platform/gui_host_msgbox.h"
 #include "platform/messages.h"
@@ -35,6 +43,8 @@
 #include "platform/test_settings.h"
 #include "platform/window.h"
 #include "platform/window_instance.h"
+#include "script/meve_sys.h"
+#include "windows/win_man.h"
 
 AppState App;
 
@@ -44,8 +54,18 @@ std::vector<std::string>* g_step_log = nullptr;
 std::string g_instance_key;
 std::string g_game_folder;  // test hook: the game folder instead of the program's
 
+// Each creation and destruction step is logged for tests and traced (CV5_TRACE=1 shows it).
 void Step(const char* name) {
   if (g_step_log) g_step_log->push_back(name);
+  plat::DebugTrace(std::string("step ") + name);
+}
+
+// The four volumes for the sound manager (master, music, sound effects, voice), 0-128 from the
+// settings' percents.
+std::array<int, 4> SettingVolumes() {
+  std::array<int, 4> v{};
+  for (size_t i = 0; i < v.size(); ++i) v[i] = App.EnvSettings[kEnvMasterVolume + i] * 128 / 100;
+  return v;
 }
 
 // The folder of the running program, with a trailing '/'; empty when it cannot be found.
@@ -132,6 +152,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Step("GalleryMan");
   cGalleryMan = new GalleryMan;
   cTimerMan = nullptr;
+  cWinMan = nullptr;
+  cTexMan = nullptr;
   cBouData = nullptr;
   App.DebugMode = 0;
   // 6. The debug marker.
@@ -164,28 +186,47 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 14. The message buffer and the menu's state; the recent export folders join here.
   ClearMessage();
   MenuUpdate();
-  // 15. The singletons in their order. Not built yet, and joining in these places: the font set
-  // before the textures, the movie player before them, the sound manager after the frame clock,
-  // hit areas after the scheduler, then after the calendar: schedule manager, cell animations,
-  // adventure progress, characters, items, windows, picture layers, standing pictures, room scene,
-  // cursor, tooltips, script system, places.
+  // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
+  // manager after the calendar; adventure progress, characters and items after the cell animations;
+  // standing pictures and the room scene after the picture layers; places last.
+  Step("FontSet");
+  cFontSet = new FontSet;
+  Step("VPinit");
+  VPinit();
+  gWndHandlers.movie_event = VPevent;  // the window's private message 1
   Step("TPXinit");
   TPXinit();
   Step("SPRinit");
   SPRinit();
   Step("TimerMan");
   cTimerMan = new TimerMan;
+  Step("SndMan");
+  lpcSndMan = new SndMan;
+  lpcSndMan->Init(nullptr, GameFolder);
+  const std::array<int, 4> volume = SettingVolumes();
+  lpcSndMan->SetMasterVolume(volume[0]);
+  lpcSndMan->SetMusicVolume(volume[1]);
+  lpcSndMan->SetSeVolume(volume[2]);
+  lpcSndMan->SetVoiceVolume(volume[3]);
   Step("Tsks");
   cTsks = new Tsks;
   Step("HitAreaMan");
   cHitAreaMan = new HitAreaMan;
   Step("Calendar");
   cCalendar = new Calendar;
+  Step("MimeCtrl");
+  cMimeCtrl = new MimeCtrl;
+  Step("WinMan");
+  cWinMan = new WinMan;
+  Step("TexMan");
+  cTexMan = new TexMan;
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
   Step("Mscsr");
   cMscsr = new Mscsr;
   Step("Tips");
   cTips = new Tips;
+  Step("MEVEinit");
+  MEVEinit();
   // 16. The boot task, the only task start-up makes.
   Step("Tsks::Create(0x70)");
   cTsks->Create(0x70);
@@ -198,30 +239,45 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // Not built yet, and leaving in these places: script system, places, standing pictures, room scene.
+  // Not built yet, and leaving in these places: places, standing pictures and the room scene after
+  // the script system; items, characters and the schedule manager after the tooltips.
+  Step("MEVEterm");
+  MEVEterm();
   Step("~Mscsr");
   delete cMscsr;
   cMscsr = nullptr;
-  // The window manager leaves here.
+  Step("~WinMan");
+  delete cWinMan;
+  cWinMan = nullptr;
   Step("~Tips");
   delete cTips;
   cTips = nullptr;
-  // Items, characters and the schedule manager leave here.
   Step("~HitAreaMan");
   delete cHitAreaMan;
   cHitAreaMan = nullptr;
   Step("~Tsks");
   delete cTsks;  // deletes every task still in its slots; their destructors may still search it
   cTsks = nullptr;
-  // Cell animations leave here.
+  Step("~MimeCtrl");
+  delete cMimeCtrl;
+  cMimeCtrl = nullptr;
   Step("~Calendar");
   delete cCalendar;
   cCalendar = nullptr;
-  // Picture layers and the sound manager leave here.
+  Step("~TexMan");
+  delete cTexMan;
+  cTexMan = nullptr;
+  Step("~SndMan");
+  if (lpcSndMan) lpcSndMan->Release();
+  delete lpcSndMan;
+  lpcSndMan = nullptr;
   Step("~TimerMan");
   delete cTimerMan;
   cTimerMan = nullptr;
-  // Adventure progress and the movie player leave here.
+  // Adventure progress leaves here.
+  Step("VPterm");
+  VPterm();
+  gWndHandlers.movie_event = nullptr;
   Step("SPRterm");
   SPRterm();
   Step("PADrelease");
@@ -230,7 +286,9 @@ void AppTeardown() {
   TPXreleaseAll();
   Step("GRPrelease");
   GRPrelease();
-  // The font set leaves here.
+  Step("~FontSet");
+  delete cFontSet;
+  cFontSet = nullptr;
   PKGFterm();
   // The window goes with its destruction.
   Step("window");

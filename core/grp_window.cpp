@@ -1,10 +1,12 @@
 // GRP, window half: window creation on the platform's window, the presenter that shows each
-// presented frame, the display-mode switch and the release.
+// presented frame (the movie's picture in its place while the video is shown), the movie's
+// notification message, the display-mode switch and the release.
 #include "core/grp_window.h"
 
 #include "core/app.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
+#include "core/vp.h"
 #include "core/wnd_proc.h"
 #include "platform/big5.h"
 #include "platform/device.h"
@@ -12,6 +14,7 @@
 #include "platform/menu.h"
 #include "platform/menu_bar.h"
 #include "platform/messages.h"
+#include "platform/movie.h"
 #include "platform/window.h"
 
 int GRPsetWindowInfo(int windowed) {
@@ -42,8 +45,14 @@ int GRPcreate(void* instance, int /*show_command*/) {
   plat::gui::AttachMenuBar(plat::WindowMenu());
   plat::SetWindowProc(WndProc);
   plat::SendMessage(plat::kMsgCreate, reinterpret_cast<uintptr_t>(instance));
-  plat::SetPresentHandler(
-      [](const plat::Surface& frame) { plat::PresentFrame(frame.pixels, frame.width, frame.height, frame.pitch); });
+  // The video picture lies over the whole client area: while it shows, it is what gets presented.
+  plat::SetPresentHandler([](const plat::Surface& frame) {
+    if (plat::MoviePictureShown())
+      GRPpresentMovie();
+    else
+      plat::PresentFrame(frame.pixels, frame.width, frame.height, frame.pitch);
+  });
+  VPsetPostHook([](uint32_t message) { plat::PostMessage(message); });
   // The windowed block takes the desktop's format; the frame is always shown as X8R8G8B8.
   g.windowed_params = plat::PresentParams{};
   g.windowed_params.windowed = true;
@@ -58,6 +67,11 @@ int GRPcreate(void* instance, int /*show_command*/) {
 }
 
 void GRPsetForeground() { plat::SetForegroundWindow(); }
+
+void GRPpresentMovie() {
+  if (!plat::MoviePictureShown()) return;
+  plat::PresentFrame(plat::MoviePicture(), plat::kMovieWidth, plat::kMovieHeight, plat::kMovieWidth);
+}
 
 int GRPupdateDisplayMode(int windowed) {
   GrpState& g = GRPstate();
@@ -76,4 +90,5 @@ void GRPrelease() {
   GRPreleaseDevice();
   plat::gui::DetachMenuBar();
   plat::SetPresentHandler({});
+  VPsetPostHook(nullptr);
 }

@@ -7,13 +7,17 @@ constexpr int kGrpWindowFailed = 0x10000001;
 
 // Size 800 x 600, the windowed flag, initialised and active 0, flip parity 1; no window yet. 0.
 int GRPsetWindowInfo(int windowed);
-// Creates the window (title "Corvanta Five", the window procedure of wnd_proc.h, the presenter) and
-// then the device. 0, kGrpWindowFailed, or the device's failure code.
+// Creates the window (title "Corvanta Five", the window procedure of wnd_proc.h, the presenter, the
+// movie player's notification posted to the window) and then the device. 0, kGrpWindowFailed, or the device's failure
+// code.
 int GRPcreate(void* instance, int show_command);
 // Switches between window and full screen (the device is reset for the new mode). 0.
 int GRPupdateDisplayMode(int windowed);
 // Brings the window to the front with the keyboard focus.
 void GRPsetForeground();
+// Shows the movie's picture while its video is shown (the loop calls it every tick while the frame
+// step draws nothing; a repaint of the movie window too); nothing otherwise.
+void GRPpresentMovie();
 // Releases the device (and the menu, once there is one).
 void GRPrelease();
 

@@ -39,6 +39,9 @@ constexpr uint16_t kPadUp = 0x1000;
 constexpr uint16_t kPadRight = 0x2000;
 constexpr uint16_t kPadDown = 0x4000;
 constexpr uint16_t kPadLeft = 0x8000;
+constexpr int16_t kPadMouseLeft = 0x1;  // PadMouse button bits
+constexpr int16_t kPadMouseRight = 0x2;
+constexpr int16_t kPadMouseMiddle = 0x4;
 constexpr int16_t kPadWheelToward = 0x100;
 constexpr int16_t kPadWheelAway = 0x200;
 

@@ -1,15 +1,13 @@
-// The few answers the tooltips and the menu need from managers of other folders that do not offer
-// them yet (the window manager's hit test, hovered kind and active test, the standing pictures, the
-// event pictures). Each owner installs its answer when it is created and removes it when destroyed;
-// while one is absent the caller gets the "absent" answer: no window under the point, nothing
-// moving, nothing active.
+// The answers the tooltips, the cursor and the menu need from the window manager (its parts sheet, the
+// window under a point, the hovered kind, whether the command bar takes commands), asked of it
+// directly, and hooks for the two owners not built yet (the standing pictures' "any moving" and the
+// event pictures' "slot shown"), which install their answer when created and remove it when
+// destroyed. Every answer is the "absent" one while its owner does not exist: no texture, no window
+// under the point, nothing hovered, nothing active, nothing moving.
 #pragma once
 #include <cstdint>
 
 struct UiQueries {
-  int (*window_at)(int x, int y) = nullptr;    // WinMan::HitTest: 1 when a window lies under (x, y)
-  int (*hover_kind)() = nullptr;               // WinMan::GetHoverKind: kind of the hovered window, 0 none
-  int (*command_bar_active)() = nullptr;       // WinMan::IsActive(CmdBarWinHandle)
   int (*any_body_moving)() = nullptr;          // Bdy::IsAnyMoving
   int (*event_picture_active)(int) = nullptr;  // MVX_TxmIsActive(slot)
 };
@@ -18,9 +16,12 @@ extern UiQueries gUiQueries;
 
 // WinMan::GetPartsTex, 0 while there is no window manager.
 int32_t UiPartsTexture();
-inline int UiWindowAt(int x, int y) { return gUiQueries.window_at ? gUiQueries.window_at(x, y) : 0; }
-inline int UiHoverKind() { return gUiQueries.hover_kind ? gUiQueries.hover_kind() : 0; }
-inline int UiCommandBarActive() { return gUiQueries.command_bar_active ? gUiQueries.command_bar_active() : 0; }
+// WinMan::HitTest: 1 when a window (backmost ones too) lies under (x, y).
+int UiWindowAt(int x, int y);
+// WinMan::GetHoverKind: the kind of the window hovered in this frame's step, 0 none.
+int UiHoverKind();
+// WinMan::IsActive(CmdBarWinHandle).
+int UiCommandBarActive();
 inline int UiAnyBodyMoving() { return gUiQueries.any_body_moving ? gUiQueries.any_body_moving() : 0; }
 inline int UiEventPictureActive(int slot) {
   return gUiQueries.event_picture_active ? gUiQueries.event_picture_active(slot) : 0;

@@ -1,12 +1,15 @@
 // The main window's procedure: activation, paint, set-cursor, Alt+Enter, the system close command,
-// the close confirmation and the destruction that tears the program down.
+// the close confirmation, the debug keys, menu commands, private messages and the destruction that
+// tears the program down.
 #include "core/wnd_proc.h"
 
 #include "core/app.h"
+#include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
 #include "core/menu.h"
 #include "core/message.h"
+#include "core/vp.h"
 #include "platform/big5.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
@@ -54,7 +57,7 @@ void OnActivate(bool activated) {
   } else {
     g.active = 0;
   }
-  // The movie window repaints here once the movie player exists.
+  if (VPisPlay()) GRPpresentMovie();  // the movie window repaints
 }
 
 // Alt+Enter: the screen mode setting follows the switch.
@@ -66,6 +69,20 @@ void OnAltEnter() {
   App.ScreenChanged = 1;
   App.EnvSettings[kEnvScreenMode] = g.windowed ? 0 : 1;
   MenuUpdate();
+  if (!VPisPlay()) return;
+  // The playback is rebuilt for the changed device; full screen then shows two empty frames so that
+  // the surface the movie draws into is in front.
+  if (VPgetWnd()) {
+    VPupdate();
+    GRPpresentMovie();
+  }
+  if (!g.windowed) {
+    for (int i = 0; i < 2; ++i) {
+      if (GRPbeginScene() == 0) GRPendScene();
+      GRPflip();
+    }
+    GRPflipAlign();
+  }
 }
 
 // The quit confirmation; a refused close leaves the window as it was.
@@ -92,7 +109,10 @@ intptr_t WndProc(const plat::Message& m) {
     case plat::kMsgCreate: App.Instance = reinterpret_cast<void*>(m.wparam); return 0;
     case plat::kMsgActivate: OnActivate(m.wparam != 0); return plat::DefWindowProc(m);
     case plat::kMsgPaint:
-      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) AppRedraw();
+      if (GRPstate().windowed || (!App.MenuLoopActive && !App.MenuBarShown)) {
+        AppRedraw();
+        if (VPisPlay()) GRPpresentMovie();
+      }
       return 0;
     case plat::kMsgSetCursor:
       // Over the client area the game draws its own cursor.

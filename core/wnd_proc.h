@@ -1,7 +1,6 @@
-// The window procedure of the main window: turns window messages into the application flags of
-// app.h (activation, paint, set-cursor, Alt+Enter, the system close command, the close confirmation)
-// and runs the teardown when the window is destroyed, the debug keys, the menu commands and the
-// private messages.
+// The window procedure of the main window: turns window messages into the application flags of app.h,
+// answers the debug keys, the menu commands and the private messages (the movie's notification among
+// them) and runs the teardown when the window is destroyed.
 #pragma once
 #include <cstdint>
 

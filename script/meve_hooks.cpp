@@ -1,4 +1,4 @@
-// Default seams of the script engine: the package layer, no input, the frame clock.
+// Default seams of the script engine: the package layer and the frame clock.
 #include "script/meve_hooks.h"
 
 #include "core/pkgf.h"
@@ -8,7 +8,6 @@
 namespace mev {
 namespace {
 LoadHook g_load;
-InputHook g_input;
 ClockHook g_clock;
 TraceSink g_trace;
 
@@ -33,9 +32,6 @@ LoadHook SetLoadHook(LoadHook hook) { return Swap(g_load, std::move(hook)); }
 bool LoadFile(const char* path, std::vector<uint8_t>& out) {
   return g_load ? g_load(path, out) : DefaultLoad(path, out);
 }
-
-InputHook SetInputHook(InputHook hook) { return Swap(g_input, std::move(hook)); }
-InputState Input() { return g_input ? g_input() : InputState{}; }
 
 ClockHook SetClockHook(ClockHook hook) { return Swap(g_clock, std::move(hook)); }
 uint32_t NowMs() {

@@ -1,6 +1,7 @@
-// The script engine's seams to the rest of the engine: how a compiled script's bytes are read, what the
-// waits see of the mouse and keys, the millisecond clock the waits measure with, and an optional sink
-// for the debug trace (which has no output in the game). Tests replace them; the game keeps the defaults.
+// The script engine's seams to the rest of the engine: how a compiled script's bytes are read, the
+// millisecond clock the waits measure with, and an optional sink for the debug trace (which has no
+// output in the game). Tests replace them; the game keeps the defaults. The waits read the input
+// layer's records (core/pad.h) directly.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,18 +17,6 @@ using LoadHook = std::function<bool(const char* path, std::vector<uint8_t>& out)
 bool DefaultLoad(const char* path, std::vector<uint8_t>& out);
 LoadHook SetLoadHook(LoadHook hook);  // empty restores the default; returns the previous hook
 bool LoadFile(const char* path, std::vector<uint8_t>& out);
-
-// The input the waits read, once per call.
-struct InputState {
-  bool left_held = false;       // left mouse button down
-  bool left_pressed = false;    // went down this frame
-  uint16_t keys_held = 0;       // held key bits; 0x200 is the fast-forward key
-  uint16_t keys_triggered = 0;  // keys that fire this frame
-};
-constexpr uint16_t kKeyFastForward = 0x200;
-using InputHook = std::function<InputState()>;
-InputHook SetInputHook(InputHook hook);  // empty: nothing held
-InputState Input();
 
 // The frame clock's milliseconds (sampled once a frame): TimerMan's sample, or the system's tick count
 // while no TimerMan exists.

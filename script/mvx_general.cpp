@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/pad.h"
 #include "platform/big5.h"
 #include "platform/random.h"
 #include "script/meve_hooks.h"
@@ -33,9 +34,9 @@ void MVX_cmd_Wait(Meve* m) {
     w.start = mev::NowMs();
     m->SetWait(1);
   }
-  mev::InputState in = mev::Input();
+  const bool left_held = PADgetMouse()->held & kPadMouseLeft;
   if (m->GetWait() == 1) {
-    if (w.skippable == 1 && (in.left_held || (in.keys_held & mev::kKeyFastForward))) {
+    if (w.skippable == 1 && (left_held || (PADgetKeys()->held & kPadFast))) {
       w.skipped = 1;
       m->SetWait(2);
     } else if (mev::NowMs() - w.start >= w.ms) {
@@ -45,7 +46,7 @@ void MVX_cmd_Wait(Meve* m) {
     m->SetYield();
     return;
   }
-  if (w.skipped && in.left_held) {
+  if (w.skipped && left_held) {
     m->SetYield();
     return;
   }

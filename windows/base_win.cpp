@@ -1,14 +1,14 @@
 // BaseWin's base behaviour and StdWin's shared state machine, owned sprites, fold and results.
 #include "windows/base_win.h"
 
-#include "windows/win_links.h"
+#include "core/tips.h"
 #include "windows/win_sprite.h"
 #include "windows/wm_parts.h"
 
 BaseWin::BaseWin() = default;
 
 BaseWin::~BaseWin() {
-  if (WinTipsLink* tips = WinTips()) tips->Hide();
+  if (cTips) cTips->Hide();
   parts_.reset();
 }
 

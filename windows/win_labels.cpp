@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
+#include "core/fontset.h"
 #include "core/tpx.h"
 #include "platform/big5.h"
-#include "windows/win_links.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -39,7 +39,7 @@ int WinMan::DrawLabelAtlas() {
   if (!tex_label_) return 0xFFFF;
   const TpxColor black{255, 0, 0, 0};
   for (size_t i = 0; i < kLabels.size(); ++i)
-    WinDrawText(tex_label_, 0, kLabels[i].x, kLabels[i].y, PaddedLabel(i).c_str(), &black);
+    if (cFontSet) cFontSet->DrawText(tex_label_, 0, kLabels[i].x, kLabels[i].y, PaddedLabel(i).c_str(), &black);
   return 0;
 }
 

@@ -4,14 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/app.h"
+#include "core/cursor.h"
 #include "core/message.h"
+#include "core/pad.h"
 #include "core/tpx.h"
+#include "core/tpx_load.h"
 #include "platform/big5.h"
+#include "platform/device_trace.h"
 #include "windows/base_win.h"
 #include "windows/win_kinds.h"
-#include "windows/win_links.h"
 
 WinMan* cWinMan = nullptr;
+int32_t CalWinHandle = 0;
+int32_t CmdBarWinHandle = 0;
+int32_t CstWinHandle = 0;
 
 namespace {
 
@@ -30,10 +37,10 @@ int SlotOf(int32_t handle) {
 }  // namespace
 
 WinMan::WinMan() {
-  WinLoadTexture(&parts_tex_, "winparts");
-  WinLoadTexture(&tex_icon_, "icon");
+  TPXload(&parts_tex_, "winparts");
+  TPXload(&tex_icon_, "icon");
   if (TPXcreate(&tex_label_, 256, 256, "WinMan") != kTpxOk) tex_label_ = 0;
-  WinLoadTexture(&tex_cal_, "win_cal");
+  TPXload(&tex_cal_, "win_cal");
   DrawLabelAtlas();
   cst_block_ = CstDefaultBlock();
 }
@@ -55,10 +62,10 @@ BaseWin* WinMan::Window(int32_t handle) const {
 }
 
 int WinMan::Main() {
-  const int shown_cursor = WinCursorType();
+  const int shown_cursor = cMscsr ? cMscsr->GetType() : 1;
   cursor_request_ = 1;
-  const WinPadMouse& m = WinMouse();
-  const int changed = WinScreenChanged();
+  const PadMouse& m = *PADgetMouse();
+  const int changed = App.ScreenChanged;
   if (changed) DrawLabelAtlas();
 
   hovered_ = 0;
@@ -78,7 +85,7 @@ int WinMan::Main() {
     break;
   }
 
-  switch (m.drag) {
+  switch (m.drag_state) {
     case 1: {
       BaseWin* front = Window(front_);
       if (hovered_ && !top_lock_ && hovered_ != front_ && !(front && front->IsModal()) && hover_kind_ != kFaceKind)
@@ -105,7 +112,7 @@ int WinMan::Main() {
       break;
     default: dragged_ = 0; break;
   }
-  if (m.drag == 2 && dragged_) return 0;
+  if (m.drag_state == 2 && dragged_) return 0;
 
   const std::array<int32_t, kWinSlots> pass = order_;
   for (int32_t h : pass) {
@@ -125,7 +132,7 @@ int WinMan::Main() {
     if (in.event == kWinEvDeleteMe) Delete(h);
   }
 
-  if (cursor_request_ != shown_cursor) WinSetCursorType(cursor_request_);
+  if (cursor_request_ != shown_cursor && cMscsr) cMscsr->SetType(cursor_request_);
   return 0;
 }
 
@@ -176,10 +183,10 @@ int WinMan::Close(int32_t handle) {
 int WinMan::CloseSelectTypeWindow(int kind) {
   char text[64];
   std::snprintf(text, sizeof text, "WinMan::CloseSelectTypeWindow(%2d):", kind);
-  WinTrace(text);
+  plat::DebugTrace(text);
   BaseWin* w = nullptr;
   if (SearchKind(kind, &w) != 0) {
-    WinTrace(B5("因為指定的種類不存在所以無法關閉.\n"));
+    plat::DebugTrace(B5("因為指定的種類不存在所以無法關閉.\n"));
     return kWinNoSlot;
   }
   w->Close();
@@ -340,7 +347,7 @@ int WinMan::HitTest(int32_t* handle, int x, int y) const {
 }
 
 int WinMan::IsMouseIn(int x, int y, int w, int h) {
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   return m.x >= x && m.x < x + w && m.y >= y && m.y < y + h ? 1 : 0;
 }
 
@@ -353,7 +360,7 @@ int WinMan::SetTopPrw(int32_t handle) {
   char text[96];
   std::snprintf(text, sizeof text, "WinMan::SetTopPrw(%08Xh)---------------------------\n",
                 static_cast<unsigned>(handle));
-  WinTrace(text);
+  plat::DebugTrace(text);
   if (handle == front_) return 0;
   int r = RemoveOrder(handle);
   if (r != 0) return r;

@@ -1,7 +1,7 @@
 // WinMan, the window manager: 16 window slots reached by handles, opening by kind, the front-to-back
 // order that decides depth and which window takes the mouse, raising, dragging by the drag bar,
 // folding, the per-frame step, result blocks, the four shared textures with the label atlas, and
-// the custom status window's save block.
+// the custom status window's save block, and the handles of the three windows every scene shares.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -106,6 +106,12 @@ class WinMan {
 };
 
 extern WinMan* cWinMan;  // null until created at start-up
+
+// The three windows that live across scenes (calendar, command bar, custom status): opened once by the
+// boot scene, then activated, moved and hidden by the scenes, never closed. 0 until opened.
+extern int32_t CalWinHandle;
+extern int32_t CmdBarWinHandle;
+extern int32_t CstWinHandle;
 
 // The custom status window's side of its save block (the window of kind 2 implements it).
 class CstSaveBlock {

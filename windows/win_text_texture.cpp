@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "core/fontset.h"
 #include "core/tpx.h"
 #include "platform/big5.h"
-#include "windows/win_links.h"
 
 int WinTextSide(int requested) {
   for (int side = 16; side <= 512; side *= 2)
@@ -46,7 +46,7 @@ int WinTextTexture::Clear() { return Fill(0, 0, TexWidth(), TexHeight(), nullptr
 
 int WinTextTexture::Draw(int x, int y, const char* text, int font, const TpxColor* colour) {
   if (!handle_) return 0xFFFF;
-  return WinDrawText(handle_, font, x, y, text, colour);
+  return cFontSet ? cFontSet->DrawText(handle_, font, x, y, text, colour) : 0xFFFF;
 }
 
 int WinCentreX(int cells, int bytes) { return std::max(0, (cells - bytes) * 8 / 2); }

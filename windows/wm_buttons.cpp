@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "windows/win_links.h"
+#include "core/pad.h"
 #include "windows/win_man.h"
 
 namespace {
-bool LeftHeld() { return WinMouse().held & kMouseLeft; }
-bool RightHeld() { return WinMouse().held & kMouseRight; }
-bool SpaceHeld() { return WinKeys().held & kKeySpace; }
+bool LeftHeld() { return PADgetMouse()->held & kPadMouseLeft; }
+bool RightHeld() { return PADgetMouse()->held & kPadMouseRight; }
+bool SpaceHeld() { return PADgetKeys()->held & kPadSpace; }
 }  // namespace
 
 // ---- WMparts_ImageButton
@@ -29,7 +29,7 @@ void WMparts_ImageButton::Show(Image i) {
 }
 
 int WMparts_ImageButton::Main(WinInput& in) {
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   const int press = repeat_ ? m.repeat : m.pressed;
   if (!shown_) return 0;
   if (!enabled_) {
@@ -58,7 +58,7 @@ int WMparts_ImageButton::Main(WinInput& in) {
       Report(in, kPartEvHover, id_);
     }
   }
-  if (press & kMouseLeft) {
+  if (press & kPadMouseLeft) {
     pressed_ = 1;
     right_press_ = 0;
     Show(kPressed);
@@ -151,9 +151,9 @@ void WMparts_Sel1Button::ShowBackground(Background b) {
 
 int WMparts_Sel1Button::Main(WinInput& in) {
   if (!enabled_) return 0;
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   if (state_ == 0) {
-    if (m.drag == 0) state_ = 1;
+    if (m.drag_state == 0) state_ = 1;
     return 0;
   }
   if (state_ == 255) {
@@ -164,7 +164,7 @@ int WMparts_Sel1Button::Main(WinInput& in) {
   const bool pointed = key_mode_ ? key_focus_ == 1 : MouseIn(in);
   if (!pointed) return 0;
   ShowBackground(kHover);
-  if (m.drag == 3 || (pressed_ && !SpaceHeld())) {
+  if (m.drag_state == 3 || (pressed_ && !SpaceHeld())) {
     pressed_ = 0;
     state_ = 255;
     Report(in, kPartEvClick, id_);
@@ -277,9 +277,9 @@ int WMparts_TandTButton::SetImages(Set set, int count, const SprPart* pieces) {
 }
 
 int WMparts_TandTButton::Main(WinInput& in) {
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   if (state_ == 0) {
-    if (m.drag == 0) state_ = 1;
+    if (m.drag_state == 0) state_ = 1;
     return 0;
   }
   if (state_ == 1) {
@@ -296,7 +296,7 @@ int WMparts_TandTButton::Main(WinInput& in) {
     }
     ShowSet(kHover);
     if (hover_report_) Report(in, kPartEvHover, id_);
-    const bool click = key_mode_ ? pressed_ && !SpaceHeld() : pressed_ && m.drag == 3;
+    const bool click = key_mode_ ? pressed_ && !SpaceHeld() : pressed_ && m.drag_state == 3;
     if (click) {
       pressed_ = 0;
       state_ = 255;

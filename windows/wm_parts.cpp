@@ -1,20 +1,22 @@
 // The part base (slots, tooltip, sprite helpers) and the parts list.
 #include "windows/wm_parts.h"
 
+#include "core/hit_area.h"
+#include "core/tips.h"
 #include "platform/big5.h"
-#include "windows/win_links.h"
+#include "platform/device_trace.h"
 #include "windows/win_man.h"
 
 WMparts::~WMparts() {
   sprite_.Release();
   if (tip_)
-    if (WinTipsLink* t = WinTips()) t->Delete(&tip_);
+    if (cTips) cTips->Delete(&tip_);
   if (hit_)
-    if (WinHitLink* h = WinHitAreas()) h->Delete(&hit_);
+    if (cHitAreaMan) cHitAreaMan->Delete(&hit_);
 }
 
 int WMparts::Main(WinInput&) {
-  WinTrace(B5("基準零件的主要部分！\n"));
+  plat::DebugTrace(B5("基準零件的主要部分！\n"));
   return 0;
 }
 
@@ -79,8 +81,8 @@ int WMparts::GetPos(int* x, int* y) const {
 }
 
 int WMparts::SetTip(int group, const char* text) {
-  WinTipsLink* tips = WinTips();
-  WinHitLink* hits = WinHitAreas();
+  Tips* tips = cTips;
+  HitAreaMan* hits = cHitAreaMan;
   if (!tips || !hits) return 0xFFFF;  // no tooltip service: the part goes without a tip
   if (!tip_ && tips->Create(&tip_, group) != 0) tip_ = 0;
   if (!hit_ && hits->Create(&hit_) != 0) hit_ = 0;
@@ -94,14 +96,14 @@ int WMparts::SetTip(int group, const char* text) {
 }
 
 int WMparts::ShowTip(int flag) {
-  WinTipsLink* tips = WinTips();
+  Tips* tips = cTips;
   if (!tip_ || !tips) return 0xFFFF;
   tips->SetEnable(tip_, flag);
   return 0;
 }
 
 int WMparts::SetTipAbove(int flag) {
-  WinTipsLink* tips = WinTips();
+  Tips* tips = cTips;
   if (!tip_ || !tips) return 0xFFFF;
   tips->SetUpper(tip_, flag);
   return 0;
@@ -142,7 +144,7 @@ bool WMparts::MouseIn(const WinInput& in, int dx, int dy, int w, int h) const {
 }
 
 void WMparts::UpdateHitArea(int win_x, int win_y) {
-  WinHitLink* hits = WinHitAreas();
+  HitAreaMan* hits = cHitAreaMan;
   if (!hit_ || !hits) return;
   hits->Clear(hit_);
   hits->AddRect(hit_, win_x + x_, win_y + y_, w_, h_);

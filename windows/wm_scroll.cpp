@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "windows/win_links.h"
+#include "core/pad.h"
+#include "platform/device_trace.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -56,19 +57,19 @@ int WMparts_Slider::GetPos(int* out) const {
 
 int WMparts_Slider::Main(WinInput& in) {
   if (!enabled_) return 0;
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   if (MouseIn(in, 0, 0, length_, 16)) {
-    if (pointed_ && m.drag == 3) Report(in, kPartEvClick, id_, m.drag);
+    if (pointed_ && m.drag_state == 3) Report(in, kPartEvClick, id_, m.drag_state);
     pointed_ = 1;
-    if (m.held & kMouseLeft) {
+    if (m.held & kPadMouseLeft) {
       const int np = min_ + static_cast<int>(((m.x - x_ - in.win_x) + scale_ * 0.5) / scale_);
       if (std::clamp(np, min_, max_) != pos_) {
         SetPos(np);
-        Report(in, kPartEvClick, id_, m.drag);
+        Report(in, kPartEvClick, id_, m.drag_state);
       }
     }
   } else if (pointed_) {
-    Report(in, kPartEvClick, id_, m.drag);
+    Report(in, kPartEvClick, id_, m.drag_state);
     pointed_ = 0;
   }
   return 0;
@@ -88,7 +89,7 @@ int WMparts_ScrollBar::SetLength(int length) {
   segments_ = std::clamp((length + 31) / 64, 0, kMaxSegments);
   char trace[32];
   std::snprintf(trace, sizeof trace, "iBaseSatCnt=%d\n", segments_);
-  WinTrace(trace);
+  plat::DebugTrace(trace);
   const int32_t tex = PartsTex();
   pieces_.fill(SprPart{});
   int remaining = length - 32;
@@ -152,32 +153,32 @@ int WMparts_ScrollBar::Main(WinInput& in) {
   Up().src_y = 368;
   Down().src_y = 368;
   if (!enabled_) return 0;
-  const WinPadMouse& m = WinMouse();
-  if (m.pressed & kMouseWheelDown) ScrollReport(in, +1);
-  if (m.pressed & kMouseWheelUp) ScrollReport(in, -1);
-  const bool down_held = m.drag == 1 || m.drag == 2;
+  const PadMouse& m = *PADgetMouse();
+  if (m.pressed & kPadWheelToward) ScrollReport(in, +1);
+  if (m.pressed & kPadWheelAway) ScrollReport(in, -1);
+  const bool down_held = m.drag_state == 1 || m.drag_state == 2;
   if (MouseIn(in, 0, 0, 16, 16)) {
     Up().src_y = 368 + 16 + (down_held ? 16 : 0);
-    if (m.repeat & kMouseLeft) ScrollReport(in, -1);
+    if (m.repeat & kPadMouseLeft) ScrollReport(in, -1);
   }
   if (MouseIn(in, 0, h_ - 16, 16, 16)) {
     Down().src_y = 368 + 16 + (down_held ? 16 : 0);
-    if (m.repeat & kMouseLeft) ScrollReport(in, +1);
+    if (m.repeat & kPadMouseLeft) ScrollReport(in, +1);
   }
-  if (m.drag == 2 && thumb_drag_) {
+  if (m.drag_state == 2 && thumb_drag_) {
     const int t = std::clamp(m.y - y_ - in.win_y - 16, 0, std::max(0, travel_));
     if (travel_ > 0 && SetPos(min_ + (max_ - min_) * t / travel_)) Report(in, kPartEvScroll, pos_);
-  } else if (m.drag != 2) {
+  } else if (m.drag_state != 2) {
     thumb_drag_ = 0;
   }
   const int thumb_y = ThumbRef().y;
   if (MouseIn(in, 0, thumb_y, 16, 32)) {
-    if (m.drag == 1) thumb_drag_ = 1;
+    if (m.drag_state == 1) thumb_drag_ = 1;
     return 0;
   }
   if (MouseIn(in, 0, 16, 16, travel_ + 32)) {
     const int dir = m.y <= in.win_y + y_ + thumb_y ? -1 : 1;
-    if (m.drag == 3) ScrollReport(in, dir * page_);
+    if (m.drag_state == 3) ScrollReport(in, dir * page_);
   }
   return 0;
 }

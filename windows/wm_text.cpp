@@ -1,7 +1,7 @@
 // The text label and the drop-down list.
 #include "windows/wm_text.h"
 
-#include "windows/win_links.h"
+#include "core/pad.h"
 #include "windows/win_man.h"
 
 // ---- WMparts_StaticText
@@ -138,11 +138,11 @@ void WMparts_Selector::CloseList() {
 
 int WMparts_Selector::Main(WinInput& in) {
   if (!enabled_ || rows_ == 0) return 0;
-  const WinPadMouse& m = WinMouse();
+  const PadMouse& m = *PADgetMouse();
   const bool inside = MouseIn(in);
   if (!open_) {
     if (inside && OwnerInFront(in)) {
-      if (m.drag == 0 || m.drag == 1)
+      if (m.drag_state == 0 || m.drag_state == 1)
         pressed_ = 1;
       else if (pressed_)
         OpenList();
@@ -159,7 +159,7 @@ int WMparts_Selector::Main(WinInput& in) {
     bg.src_x = src.src_x;
     bg.src_y = src.src_y;
   }
-  if (m.drag == 3) {
+  if (m.drag_state == 3) {
     if (inside && OwnerInFront(in) && row >= 0 && row < rows_) {
       if (row != selected_) Report(in, kPartEvClick, id_);
       selected_ = row;

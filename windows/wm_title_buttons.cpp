@@ -1,7 +1,7 @@
 // The title-bar buttons.
 #include "windows/wm_title_buttons.h"
 
-#include "windows/win_links.h"
+#include "core/pad.h"
 #include "windows/win_man.h"
 
 void WMparts_TitleButton::Setup() {
@@ -32,7 +32,7 @@ int WMparts_TitleButton::Main(WinInput& in) {
     return 0;
   }
   if (!OwnerInFront(in)) return 0;
-  switch (WinMouse().drag) {
+  switch (PADgetMouse()->drag_state) {
     case 0: Show(kHover); break;
     case 1:
       pressed_ = 1;

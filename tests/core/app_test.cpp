@@ -1,33 +1,49 @@
 // Start-up and teardown in the program itself (in-process, headless, fixed step): the order of the
 // steps, what a task still finds while it is deleted, the quit protocol, the full-screen close that
-// waits for the flip parity, the frame gate, the cursor and menu band, and the debug marker.
+// waits for the flip parity, the frame gate, the cursor and menu band, the movie on screen and in the
+// shots, and the debug marker.
 #include "core/app.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/cursor.h"
+#include "core/fontset.h"
+#include "core/gallery_man.h"
 #include "core/grp_device.h"
 #include "core/grp_state.h"
 #include "core/grp_window.h"
+#include "core/hit_area.h"
 #include "core/message.h"
+#include "core/mime_ctrl.h"
+#include "core/snd_man.h"
 #include "core/task_registry.h"
+#include "core/tex_man.h"
 #include "core/timer_man.h"
+#include "core/tips.h"
 #include "core/tpx.h"
 #include "core/tsks.h"
 #include "core/tsks_task.h"
+#include "core/vp.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/movie.h"
 #include "platform/test_settings.h"
 #include "platform/window.h"
+#include "script/meve_sys.h"
 #include "support/msgbox_recorder.h"
 #include "support/temp_dir.h"
+#include "windows/win_man.h"
 
 namespace {
 
@@ -40,6 +56,8 @@ struct Probe {
   bool calendar_alive_at_delete = false;
   bool scheduler_alive_at_delete = false;
   bool texture_alive_at_delete = false;
+  bool layers_alive_at_delete = false;
+  bool animations_alive_at_delete = false;
   int quit_result_at_delete = -1;
   int32_t texture = 0;
 };
@@ -64,6 +82,8 @@ class ProbeTask : public Tsks_task {
     // The scheduler still answers; the task being deleted is no longer in its slot.
     g_probe->scheduler_alive_at_delete = cTsks != nullptr && cTsks->Search(0x70, &found) == 0xFFFF && !found;
     g_probe->texture_alive_at_delete = g_probe->texture && TPXgetTexture(g_probe->texture) != nullptr;
+    g_probe->layers_alive_at_delete = cTexMan != nullptr;
+    g_probe->animations_alive_at_delete = cMimeCtrl != nullptr;
     g_probe->quit_result_at_delete = AppGetQuitResult();
   }
 };
@@ -76,8 +96,11 @@ struct AppFixture : ::testing::Test {
     AppSetInstanceKey("cv5 app test " + std::to_string(getpid()));
     AppSetGameFolder(game.slash());  // its own settings file, not one shared with other tests
     Settings(100);
+    // The test program's folder has none of the game's pictures: their reports are kept apart.
+    boxes.set_aside = {B5("TPXload"), B5("TexBase::CreateTexBase")};
   }
   void TearDown() override {
+    if (cTsks || GRPgetDevice()) Stop();  // a test that failed part-way leaves nothing running behind it
     AppSetStepLog(nullptr);
     AppSetInstanceKey("");
     AppSetGameFolder("");
@@ -124,26 +147,78 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   std::vector<std::string> steps;
   AppSetStepLog(&steps);
   Settings(10);
+  // A settings file with its own volumes: master 50 %, music 75 %, effects 10 %, voice 0 %.
+  std::string env(32, '\0');
+  for (auto [index, percent] : {std::pair{1, 50}, {2, 75}, {3, 10}, {4, 0}}) env[size_t(index) * 2] = char(percent);
+  game.Write("CV5.env", env);
+  // What the boot task finds: the managers and the sound manager's volumes; a picture layer fading
+  // in over 100 ms of the frame clock, which only the layers' per-frame step ends.
+  std::array<int, 4> volumes{};
+  bool managers_seen = false;
+  int32_t layer = 0;
+  std::vector<int> fading;
+  probe.on_main = [&](int frame) {
+    if (frame == 1) {
+      managers_seen = cGalleryMan && cFontSet && lpcSndMan && cTsks && cHitAreaMan && cCalendar && cMimeCtrl &&
+                      cWinMan && cTexMan && cMscsr && cTips && cMeveSys && cTimerMan && VPisPlay() == 0;
+      if (lpcSndMan)
+        volumes = {lpcSndMan->GetMasterVolume(), lpcSndMan->GetMusicVolume(), lpcSndMan->GetSeVolume(),
+                   lpcSndMan->GetVoiceVolume()};
+      if (cTexMan && cTexMan->CreateTexBase(&layer, "white", 0) == 0) cTexMan->FadeIn(layer, 100);
+    } else if (cTexMan) {
+      fading.push_back(cTexMan->IsEffect(layer));
+    }
+  };
   EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
   const std::vector<std::string> want = {
-      "GalleryMan", "GRPcreate",  "PADinit",       "TPXinit",    "SPRinit",   "TimerMan",
-      "Tsks",       "HitAreaMan", "Calendar",      "Mscsr",      "Tips",      "Tsks::Create(0x70)",
-      "~Mscsr",     "~Tips",      "~HitAreaMan",   "~Tsks",      "~Calendar", "~TimerMan",
-      "SPRterm",    "PADrelease", "TPXreleaseAll", "GRPrelease", "window",    "AppShutdown"};
+      // Start-up.
+      "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
+      "HitAreaMan", "Calendar", "MimeCtrl", "WinMan", "TexMan", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
+      // The window's destruction.
+      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan",
+      "~TimerMan", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
+      // After the loop.
+      "AppShutdown"};
   EXPECT_EQ(steps, want);
   EXPECT_EQ(probe.mains, 10);  // one step a tick up to the limit, then the close without a box
   EXPECT_TRUE(boxes.boxes.empty());
-  // A task deleted by the teardown still finds the frame clock, the calendar, its scheduler and the
-  // textures; the pointers are cleared after.
+  EXPECT_TRUE(managers_seen);
+  EXPECT_EQ(volumes, (std::array<int, 4>{64, 96, 12, 0}));  // v x 128 / 100
+  ASSERT_EQ(fading.size(), 9u);
+  EXPECT_EQ(fading.front(), 1);
+  EXPECT_EQ(fading.back(), 0);
+  // The pictures that the window manager and the picture layers load at start-up are missing here
+  // (then the boot task's layer): reported, and start-up goes on.
+  std::vector<std::string> reports;
+  for (const auto& b : boxes.aside) reports.push_back(b.CaptionUtf8() + ": " + b.TextUtf8());
+  const std::vector<std::string> missing = {
+      "TPXload: 'winparts'的讀取失敗了", "TPXload: 'icon'的讀取失敗了",
+      "TPXload: 'win_cal'的讀取失敗了",  "TPXload: 'white'的讀取失敗了",
+      "TPXload: 'white'的讀取失敗了",    "TexBase::CreateTexBase: 結構(white)的讀取失敗了"};
+  EXPECT_EQ(reports, missing);
+  // A task deleted by the teardown still finds the frame clock, the calendar, its scheduler, the
+  // textures, the picture layers and the cell animations; the pointers are cleared after.
   EXPECT_TRUE(probe.destroyed);
   EXPECT_TRUE(probe.timer_alive_at_delete);
   EXPECT_TRUE(probe.calendar_alive_at_delete);
   EXPECT_TRUE(probe.scheduler_alive_at_delete);
   EXPECT_TRUE(probe.texture_alive_at_delete);
+  EXPECT_TRUE(probe.layers_alive_at_delete);
+  EXPECT_TRUE(probe.animations_alive_at_delete);
   EXPECT_EQ(probe.quit_result_at_delete, 1);
+  EXPECT_EQ(cGalleryMan, nullptr);
+  EXPECT_EQ(cFontSet, nullptr);
+  EXPECT_EQ(lpcSndMan, nullptr);
+  EXPECT_EQ(cHitAreaMan, nullptr);
+  EXPECT_EQ(cMscsr, nullptr);
+  EXPECT_EQ(cTips, nullptr);
   EXPECT_EQ(cTsks, nullptr);
   EXPECT_EQ(cTimerMan, nullptr);
   EXPECT_EQ(cCalendar, nullptr);
+  EXPECT_EQ(cMimeCtrl, nullptr);
+  EXPECT_EQ(cWinMan, nullptr);
+  EXPECT_EQ(cTexMan, nullptr);
+  EXPECT_EQ(cMeveSys, nullptr);
   EXPECT_EQ(GRPgetDevice(), nullptr);
   EXPECT_FALSE(plat::WindowIsOpen());
 }
@@ -350,6 +425,115 @@ TEST_F(AppFixture, TheTopTwoRowsInFullScreenShowTheMenuBandAndPauseTheGame) {
   EXPECT_EQ(App.MenuBarShown, 0);
   EXPECT_EQ(App.SystemCursorShown, 0);
   EXPECT_EQ(probe.mains, mains + 1);
+  Stop();
+}
+
+// The pixels of a PNG written by the shots, as 0xAARRGGBB words.
+std::vector<uint32_t> ReadPng(const std::string& path, unsigned* w, unsigned* h) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  img.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
+  std::vector<uint32_t> pixels(size_t(img.width) * img.height);
+  if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+  *w = img.width;
+  *h = img.height;
+  png_image_free(&img);
+  return pixels;
+}
+
+TEST_F(AppFixture, WhileTheMovieDrawsAloneTheScreenAndTheShotShowItsPicture) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(plat::WriteTestMovie(dir / "CV5OP.MPG", 1.0, 320, 240, &error)) << error;
+  plat::TestSettings s;
+  s.headless = true;
+  s.fixed_step = true;
+  s.shot_dir = dir / "shots";
+  s.shot_frames = {32};
+  plat::SetTestSettings(s);
+  Start();
+  // One loop tick as the loop runs it: the frame step, the tick's end, then the posted messages.
+  auto loop_tick = [&] {
+    Tick();
+    AppTickEnd(AppLoopTicks());
+    DispatchAll();
+  };
+  loop_tick();
+  loop_tick();
+  ASSERT_EQ(VPplay((dir / "CV5OP.MPG").c_str(), 0, 0), 0);
+  ASSERT_EQ(GRPgetRenderEnable(), 0);
+  plat::Device* device = GRPgetDevice();
+  ASSERT_NE(device, nullptr);
+  const uint64_t presents = device->PresentCount();
+  const int mains = probe.mains;
+  for (int i = 0; i < 30; ++i) loop_tick();
+  // The game goes on stepping but draws nothing; the screen holds the movie's picture of 0.5 s.
+  EXPECT_EQ(probe.mains, mains + 30);
+  EXPECT_EQ(device->PresentCount(), presents);
+  ASSERT_TRUE(plat::MoviePictureShown());
+  int w = 0, h = 0;
+  const std::vector<uint32_t>& shown = plat::LastFrame(&w, &h);
+  ASSERT_EQ(w, plat::kMovieWidth);
+  ASSERT_EQ(h, plat::kMovieHeight);
+  const std::vector<uint32_t> picture(plat::MoviePicture(), plat::MoviePicture() + size_t(w) * h);
+  EXPECT_TRUE(shown == picture);
+  const uint32_t top = shown[150 * w + 400], want = plat::TestMovieTopColour(0.5);
+  for (int shift : {0, 8, 16}) EXPECT_NEAR(int(top >> shift & 0xFF), int(want >> shift & 0xFF), 40) << std::hex << top;
+  // The shot of tick 32 is that picture.
+  unsigned sw = 0, sh = 0;
+  const std::vector<uint32_t> shot = ReadPng(dir / "shots/frame00032.png", &sw, &sh);
+  ASSERT_EQ(sw, 800u);
+  ASSERT_EQ(sh, 600u);
+  EXPECT_EQ(shot[150 * 800 + 400], top);
+  EXPECT_EQ(shot[500 * 800 + 100], shown[500 * w + 100]);
+  // A present while the video shows (drawing on again, or a paint) still shows the movie.
+  GRPsetRenderEnable(1);
+  AppRedraw();
+  EXPECT_EQ(device->PresentCount(), presents + 1);
+  EXPECT_TRUE(plat::LastFrame(&w, &h) == picture);
+  GRPsetRenderEnable(0);
+  // The end comes back through the window's private message and stops the player.
+  int left = 0;
+  while (VPisPlay() && left < 200) loop_tick(), ++left;
+  EXPECT_NEAR(left, 30, 4);  // 1 s at 60 ticks a second, 30 of them already played
+  EXPECT_EQ(VPisPlay(), 0);
+  EXPECT_FALSE(plat::MoviePictureShown());
+  Stop();
+}
+
+TEST_F(AppFixture, AltEnterDuringTheMovieRebuildsItAndPutsTheWindowsSurfaceInFront) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(plat::WriteTestMovie(dir / "CV5OP.MPG", 2.0, 320, 240, &error)) << error;
+  plat::TestSettings s;
+  s.headless = true;
+  s.fixed_step = true;
+  plat::SetTestSettings(s);
+  Start();
+  auto loop_tick = [&] {
+    Tick();
+    AppTickEnd(AppLoopTicks());
+    DispatchAll();
+  };
+  ASSERT_EQ(VPplay((dir / "CV5OP.MPG").c_str(), 0, 0), 0);
+  for (int i = 0; i < 30; ++i) loop_tick();
+  plat::Device* device = GRPgetDevice();
+  ASSERT_NE(device, nullptr);
+  const uint64_t presents = device->PresentCount();
+  plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // to full screen
+  EXPECT_EQ(GRPisWindowed(), 0);
+  EXPECT_EQ(VPisPlay(), 1);  // rebuilt where it was, still playing
+  EXPECT_TRUE(plat::MoviePictureShown());
+  // Two empty frames, then the parity is aligned so the front buffer is the one drawn into.
+  EXPECT_GE(device->PresentCount(), presents + 2);
+  EXPECT_EQ(GRPgetFlipParity(), 1);
+  // The playback went on from its position: it ends about 1 s later, not 2 s.
+  int left = 0;
+  while (VPisPlay() && left < 300) loop_tick(), ++left;
+  EXPECT_NEAR(left, 90, 8);
+  plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // back to the window, no movie: no presents
+  EXPECT_EQ(GRPisWindowed(), 1);
   Stop();
 }
 

@@ -17,19 +17,18 @@
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/texture.h"
+#include "support/plain_win.h"
 #include "windows/win_man.h"
 
 namespace {
 
-// Installs answers for the window layer's queries.
+// Installs answers for the owners that are not built yet (standing pictures, event pictures).
 struct FakeUi {
-  static inline int window_under = 0, hover = 0, moving = 0, event_picture = 0;
+  static inline int moving = 0, event_picture = 0;
   static inline int32_t parts = 0;
   FakeUi() {
-    window_under = hover = moving = event_picture = 0;
+    moving = event_picture = 0;
     saved = gUiQueries;
-    gUiQueries.window_at = [](int, int) { return window_under; };
-    gUiQueries.hover_kind = [] { return hover; };
     gUiQueries.any_body_moving = [] { return moving; };
     gUiQueries.event_picture_active = [](int slot) { return slot == 1 ? event_picture : 0; };
   }
@@ -86,6 +85,7 @@ class PointerTest : public GraphicsTest {
   int Frames(Tips& tips, int n) {
     for (int i = 1; i <= n; ++i) {
       PADmain();
+      cWinMan->Main();  // the hovered window, as in the frame step
       const int before = tips.Shown();
       tips.Main();
       if (!before && tips.Shown()) return i;
@@ -370,9 +370,13 @@ TEST_F(PointerTest, LowestOwnerWinsAndOwnerRulesApply) {
   };
   EXPECT_EQ(shown_owner(50, 50), 20);
   EXPECT_EQ(shown_owner(200, 200), 40);  // 31 needs the hovered window to be of kind 2
-  FakeUi::hover = 2;
+  int32_t win = OpenPlainWin(5, 150, 150, 100, 100);
+  EXPECT_EQ(shown_owner(200, 200), 40) << "a window of kind 5 is not enough";
+  cWinMan->Delete(win);
+  win = OpenPlainWin(2, 150, 150, 100, 100);
   EXPECT_EQ(shown_owner(200, 200), 31);
-  FakeUi::hover = 0;
+  EXPECT_EQ(shown_owner(300, 300), 40) << "kind 2 but not under the mouse";
+  cWinMan->Delete(win);
   tips.SetEnable(g40, 0);
   EXPECT_EQ(shown_owner(200, 200), 55);
   FakeUi::moving = 1;  // 55: no tip while a standing picture moves
@@ -381,9 +385,12 @@ TEST_F(PointerTest, LowestOwnerWinsAndOwnerRulesApply) {
   FakeUi::event_picture = 1;
   EXPECT_EQ(shown_owner(200, 200), -1);
   FakeUi::event_picture = 0;
-  FakeUi::window_under = 1;  // nor over a window
+  win = OpenPlainWin(5, 150, 150, 100, 100);  // nor over a window
   EXPECT_EQ(shown_owner(200, 200), -1);
-  FakeUi::window_under = 0;
+  cWinMan->Delete(win);
+  win = OpenPlainWin(5, 150, 150, 100, 100, 1);  // a backmost one too, though it is never hovered
+  EXPECT_EQ(shown_owner(200, 200), -1);
+  cWinMan->Delete(win);
   EXPECT_EQ(shown_owner(200, 200), 55);
 
   // Clearing the shown group hides it; clearing another leaves it.

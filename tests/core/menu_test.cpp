@@ -6,8 +6,8 @@
 #include <set>
 
 #include "core/env.h"
-#include "core/ui_queries.h"
 #include "platform/menu.h"
+#include "support/plain_win.h"
 
 namespace {
 
@@ -15,11 +15,9 @@ class MenuTest : public testing::Test {
  protected:
   void SetUp() override {
     EnvSetDefaults();
-    saved = gUiQueries;
     MenuCreate();
   }
   void TearDown() override {
-    gUiQueries = saved;
     plat::WindowMenu().Clear();
     EnvSetDefaults();
   }
@@ -35,7 +33,6 @@ class MenuTest : public testing::Test {
       if (Item(id).checked) out.insert(id);
     return out;
   }
-  UiQueries saved;
 };
 
 TEST_F(MenuTest, ItemsTextsAndTheirPlaces) {
@@ -103,15 +100,30 @@ TEST_F(MenuTest, WaitTimeGreyedWhileBothProgressModesAreManual) {
 }
 
 TEST_F(MenuTest, GameCommandsOnlyWhileTheCommandBarIsActive) {
-  MenuUpdate();  // no window manager: greyed
-  for (int id : {40015, 40016, 40019}) EXPECT_FALSE(Item(id).enabled);
-  static int active = 1;
-  gUiQueries.command_bar_active = [] { return active; };
-  MenuUpdate();
-  for (int id : {40015, 40016, 40019}) EXPECT_TRUE(Item(id).enabled);
-  active = 0;
-  MenuUpdate();
-  for (int id : {40015, 40016, 40019}) EXPECT_FALSE(Item(id).enabled);
+  auto enabled = [] {
+    MenuUpdate();
+    int n = 0;
+    for (int id : {40015, 40016, 40019}) n += Item(id).enabled;
+    return n;
+  };
+  EXPECT_EQ(enabled(), 0) << "no window manager";
+  struct BareWinMan : WinMan {
+    BareWinMan() : WinMan(0) {}  // no textures
+  } man;
+  cWinMan = &man;
+  struct Unset {
+    ~Unset() { cWinMan = nullptr, CmdBarWinHandle = 0; }
+  } unset;
+  EXPECT_EQ(enabled(), 0) << "no command bar";
+  OpenPlainWin(3, 0, 0, 100, 100);  // another window, active
+  EXPECT_EQ(enabled(), 0);
+  CmdBarWinHandle = OpenPlainWin(4, 0, 500, 800, 100);
+  ASSERT_NE(CmdBarWinHandle, 0);
+  EXPECT_EQ(enabled(), 3);
+  cWinMan->SetActive(CmdBarWinHandle, 0);
+  EXPECT_EQ(enabled(), 0);
+  cWinMan->SetActive(CmdBarWinHandle, 1);
+  EXPECT_EQ(enabled(), 3);
 }
 
 TEST(PlatformMenuTest, UnknownIdsChangeNothing) {

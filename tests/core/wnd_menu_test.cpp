@@ -79,6 +79,8 @@ class ProgramTest : public testing::Test {
     previous_factory = SetTaskFactory(0x70, &NewWatch);
     AppSetInstanceKey("cv5 menu test " + std::to_string(getpid()));
     AppSetGameFolder(game.slash());
+    // The game folder has none of the game's pictures: their reports are kept apart.
+    boxes.set_aside = {B5("TPXload")};
   }
   void TearDown() override {
     AppSetInstanceKey("");

@@ -1,6 +1,6 @@
 // End-to-end runs of the built game program, headless, each in a temporary game folder of its own with
-// a hard link (or copy) of the program: exit codes, the message-box log, shots, scripted input, bad
-// input, and the single-instance check.
+// a hard link (or copy) of the program: exit codes, the message-box log, shots, the managers started,
+// the mixer's output, scripted input, bad input, and the single-instance check.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -148,6 +149,76 @@ TEST(Cv5Run, AnEmptyGameFolderRunsItsFramesAndLeavesTheShot) {
   std::vector<std::string> shot_files;
   for (const auto& e : fs::directory_iterator(shots.path)) shot_files.push_back(e.path().filename());
   EXPECT_EQ(shot_files, std::vector<std::string>{"frame00030.png"});
+}
+
+// The sample frames of the "data" chunk of a 16-bit stereo WAV file; -1 when it has none.
+long WavSampleFrames(const std::string& bytes) {
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (bytes.compare(at, 4, "data") == 0) return long(std::min<size_t>(size, bytes.size() - at - 8) / 4);
+    at += 8 + size + (size & 1);
+  }
+  return -1;
+}
+
+TEST(Cv5Run, EveryManagerStartsAndTheMixerRunsOnceATick) {
+  GameFolder game;
+  TempDir out;
+  const fs::path wav = out.path / "out.wav";
+  RunResult run = RunGame(
+      game, {{"CV5_FIXED_STEP", "1"}, {"CV5_MAX_FRAMES", "90"}, {"CV5_AUDIO_OUT", wav.string()}, {"CV5_TRACE", "1"}});
+  EXPECT_EQ(run.exit_code, 0) << run.log;
+  // Start-up and teardown trace their steps in their orders.
+  const std::vector<std::string> steps = {"GalleryMan",
+                                          "GRPcreate",
+                                          "PADinit",
+                                          "FontSet",
+                                          "VPinit",
+                                          "TPXinit",
+                                          "SPRinit",
+                                          "TimerMan",
+                                          "SndMan",
+                                          "Tsks",
+                                          "HitAreaMan",
+                                          "Calendar",
+                                          "MimeCtrl",
+                                          "WinMan",
+                                          "TexMan",
+                                          "Mscsr",
+                                          "Tips",
+                                          "MEVEinit",
+                                          "Tsks::Create(0x70)",
+                                          "MEVEterm",
+                                          "~Mscsr",
+                                          "~WinMan",
+                                          "~Tips",
+                                          "~HitAreaMan",
+                                          "~Tsks",
+                                          "~MimeCtrl",
+                                          "~Calendar",
+                                          "~TexMan",
+                                          "~SndMan",
+                                          "~TimerMan",
+                                          "VPterm",
+                                          "SPRterm",
+                                          "PADrelease",
+                                          "TPXreleaseAll",
+                                          "GRPrelease",
+                                          "~FontSet",
+                                          "window",
+                                          "AppShutdown"};
+  size_t at = 0;
+  for (const std::string& step : steps) {
+    const size_t found = run.log.find("trace: step " + step + "\n", at);
+    ASSERT_NE(found, std::string::npos) << step << " after offset " << at << "\n" << run.log;
+    at = found;
+  }
+  EXPECT_NE(run.log.find(kBootBox), std::string::npos) << run.log;
+  // The window manager's pictures are missing in an empty folder: reported, and the game runs on.
+  EXPECT_NE(run.log.find("msgbox: TPXload: 'winparts'的讀取失敗了 -> ok\n"), std::string::npos) << run.log;
+  // Everything the mixer put out: 735 sample frames for each of the 90 ticks.
+  EXPECT_EQ(WavSampleFrames(ReadFile(wav)), 90 * 735);
 }
 
 TEST(Cv5Run, AScriptedCloseAsksAndTheAnswerDecides) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/byte_stream.h"
+#include "core/env.h"
 #include "core/message.h"
 #include "script_harness.h"
 
@@ -176,20 +177,21 @@ TEST(Contexts, WaitAcrossFramesSkipsAndRelease) {
   ASSERT_TRUE(h.LoadSource(0, "w", "Wait 150\nPOKE 2, 1"));
   cMeveSys->Run(0);
   h.Frame();
-  h.input.left_held = true;
+  h.input.buttons = kPadMouseLeft;
   h.Frames(5);
   EXPECT_EQ(h.Peek(2), 0);
-  h.input.left_held = false;
+  h.input.buttons = 0;
   h.Frame();
   EXPECT_EQ(h.Peek(2), 100);
 
   // Fast-forward skips too; with skippable 0 neither shortens it.
   ASSERT_TRUE(h.LoadSource(0, "w", "Wait 150\nPOKE 3, 1\nWait 150, 0\nPOKE 4, 1"));
   cMeveSys->Run(0);
-  h.input.keys_held = mev::kKeyFastForward;
+  EnvSettings[kEnvFastMode] = 0;  // fast-forward while Ctrl is held (the default)
+  h.input.keys = {plat::kKeyLCtrl};
   h.Frames(3);
   EXPECT_EQ(h.Peek(3), 100);
-  h.input.left_held = true;
+  h.input.buttons = kPadMouseLeft;
   h.Frames(20);
   EXPECT_EQ(h.Peek(4), 0);
   h.now += 10000;

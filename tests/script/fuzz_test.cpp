@@ -70,7 +70,7 @@ TEST(Fuzz, MutatedScriptsNeverCrash) {
       int sub = 0;
       cMeveSys->RunSub(&sub, 0);
       for (int frame = 0; frame < 6; ++frame) {
-        h.input.left_held = frame % 2;
+        h.input.buttons = frame % 2 ? kPadMouseLeft : 0;
         h.now += 100;
         h.Frame();
       }

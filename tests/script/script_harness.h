@@ -1,5 +1,6 @@
 // A test harness for the script engine: an in-memory game folder behind the loader hook, a settable
-// clock and input, captured boxes and trace lines, and the script system created for the test.
+// clock, input fed each frame through the input layer, captured boxes and trace lines, and the script
+// system created for the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "script/meve.h"
 #include "script/meve_hooks.h"
 #include "script/meve_sys.h"
+#include "support/input_script.h"
 #include "support/msgbox_recorder.h"
 
 class ScriptHarness {
@@ -26,7 +28,6 @@ class ScriptHarness {
       return true;
     });
     prev_clock_ = mev::SetClockHook([this] { return now; });
-    prev_input_ = mev::SetInputHook([this] { return input; });
     prev_trace_ = mev::SetTraceSink([this](std::string_view s) { trace.emplace_back(s); });
     plat::SeedRand(12345);
     MEVEinit();
@@ -35,7 +36,6 @@ class ScriptHarness {
     MEVEterm();
     mev::SetLoadHook(prev_load_);
     mev::SetClockHook(prev_clock_);
-    mev::SetInputHook(prev_input_);
     mev::SetTraceSink(prev_trace_);
   }
   ScriptHarness(const ScriptHarness&) = delete;
@@ -65,7 +65,9 @@ class ScriptHarness {
     while (cMeveSys->IsRunning() && n < max_frames) Frame(), ++n;
     return n;
   }
+  // One frame: this frame's input, then the script system.
   void Frame() {
+    inputs_.Step(input);
     cMeveSys->Exec();
     now += 16;
   }
@@ -93,12 +95,12 @@ class ScriptHarness {
   MsgBoxRecorder boxes;
   std::map<std::string, std::vector<uint8_t>> files;
   uint32_t now = 1000;
-  mev::InputState input;
+  RawInput input;  // held through the following frames
   std::vector<std::string> trace;
 
  private:
   mev::LoadHook prev_load_;
   mev::ClockHook prev_clock_;
-  mev::InputHook prev_input_;
+  InputScript inputs_;
   mev::TraceSink prev_trace_;
 };

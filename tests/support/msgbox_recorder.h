@@ -1,7 +1,9 @@
 // A scripted message-box handler for unit tests: records every box and answers from a queue
-// (then the default button). Installed for its lifetime, restoring the previous handler after.
+// (then the default button); boxes with a caption set aside are kept apart, answered by default.
+// Installed for its lifetime, restoring the previous handler after.
 #pragma once
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class MsgBoxRecorder {
  public:
   MsgBoxRecorder() {
     previous_ = plat::SetMsgBoxHandler([this](std::string_view c, std::string_view t, plat::MsgButtons b) {
+      if (set_aside.count(std::string(c))) {
+        aside.push_back({std::string(c), std::string(t), b});
+        return plat::DefaultAnswer(b);
+      }
       boxes.push_back({std::string(c), std::string(t), b});
       if (!answers.empty()) {
         plat::MsgAnswer a = answers.front();
@@ -35,6 +41,8 @@ class MsgBoxRecorder {
 
   std::vector<RecordedBox> boxes;
   std::deque<plat::MsgAnswer> answers;
+  std::set<std::string> set_aside;  // captions (Big5) of boxes kept in `aside` instead
+  std::vector<RecordedBox> aside;
 
  private:
   plat::MsgBoxHandler previous_;

@@ -2,8 +2,10 @@
 // and what the static widgets draw.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <array>
 
+#include "core/hit_area.h"
+#include "core/tips.h"
 #include "platform/device_trace.h"
 #include "win_fixture.h"
 #include "windows/win_layout.h"
@@ -13,48 +15,6 @@
 #include "windows/wm_text.h"
 
 namespace {
-
-// Tooltip and hit-area services that record what the parts ask of them.
-struct FakeTips : WinTipsLink, WinHitLink {
-  std::map<int32_t, int> groups;  // handle -> owner index
-  std::map<int32_t, std::vector<std::array<int, 4>>> rects;
-  std::vector<std::string> items;
-  int hides = 0, next = 1;
-  int Create(int32_t* h, int owner) override {
-    *h = 0x590000 | next++;
-    groups[*h] = owner;
-    return 0;
-  }
-  int Delete(int32_t* h) override {
-    groups.erase(*h);
-    rects.erase(*h);
-    *h = 0;
-    return 0;
-  }
-  int Clear(int32_t h) override {
-    if (rects.count(h))
-      rects[h].clear();
-    else
-      items.clear();
-    return 0;
-  }
-  int AddItem(int32_t, int32_t, const char* text) override {
-    items.emplace_back(text);
-    return 0;
-  }
-  int SetEnable(int32_t, int) override { return 0; }
-  int SetUpper(int32_t, int) override { return 0; }
-  int Hide() override { return ++hides, 0; }
-  int Create(int32_t* h) override {
-    *h = 0xD0000 | next++;
-    rects[*h];
-    return 0;
-  }
-  int AddRect(int32_t h, int x, int y, int w, int hh) override {
-    rects[h].push_back({x, y, w, hh});
-    return 0;
-  }
-};
 
 class WidgetTest : public WinTest {
  protected:
@@ -118,26 +78,57 @@ TEST_F(WidgetTest, TextTexturesRoundUpToPowersOfTwo) {
 }
 
 TEST_F(WidgetTest, TooltipFollowsThePartAndGoesWithIt) {
-  FakeTips fake;
-  WinSetTips(&fake);
-  WinSetHitAreas(&fake);
+  HitAreaMan hits;
+  Tips tips;
+  cHitAreaMan = &hits;
+  cTips = &tips;
+  struct Unset {
+    ~Unset() { cTips = nullptr, cHitAreaMan = nullptr; }
+  } unset;
+  // The groups the tooltips hold now.
+  auto groups = [&] {
+    std::vector<const TipsGroup*> out;
+    for (int slot = 0; slot < Tips::kSlots; ++slot)
+      if (const TipsGroup* g = tips.Group(Tips::kTag << 16 | slot)) out.push_back(g);
+    return out;
+  };
+  auto rect = [&](int32_t area) {
+    const HitArea* a = hits.Get(area);
+    if (!a || a->Count() != 1) return std::array<int, 5>{};
+    const HitShape& r = a->Shape(0);
+    return std::array<int, 5>{r.kind, r.a, r.b, r.c, r.d};
+  };
+  // Rests the mouse at (x, y) until the tip would show.
+  auto rest = [&](int x, int y) {
+    for (int i = 0; i < Tips::kRestFrames; ++i) {
+      Step(x, y);
+      tips.Main();
+    }
+  };
+
   auto* b = Parts().Add<WMparts_ImageButton>(70, 40, 50);
   ASSERT_EQ(b->SetTip(13, "tip"), 0);
-  ASSERT_EQ(fake.groups.size(), 1u);
-  EXPECT_EQ(fake.groups.begin()->second, 13);
-  ASSERT_EQ(fake.rects[b->HitArea()].size(), 1u);
-  EXPECT_EQ(fake.rects[b->HitArea()][0], (std::array<int, 4>{140, 150, 32, 32}));
-  EXPECT_EQ(fake.items, std::vector<std::string>{"tip"});
+  ASSERT_EQ(groups().size(), 1u);
+  const TipsGroup* g = groups()[0];
+  EXPECT_EQ(g->owner, 13);
+  ASSERT_EQ(g->count, 1);
+  EXPECT_STREQ(g->items[0].text, "tip");
+  EXPECT_EQ(g->items[0].hit_area, b->HitArea());
+  EXPECT_EQ(rect(b->HitArea()), (std::array<int, 5>{1, 140, 150, 32, 32}));
   cWinMan->Move(HandleOf(win), 200, 120);
-  EXPECT_EQ(fake.rects[b->HitArea()][0], (std::array<int, 4>{240, 170, 32, 32}));
+  EXPECT_EQ(rect(b->HitArea()), (std::array<int, 5>{1, 240, 170, 32, 32}));
+  rest(150, 160);  // where the part was
+  EXPECT_EQ(tips.Shown(), 0);
+  rest(250, 180);
+  EXPECT_EQ(tips.Shown(), 1);
   EXPECT_EQ(b->ShowTip(0), 0);
+  EXPECT_EQ(g->enabled, 0);
+  const int32_t area = b->HitArea();
   cWinMan->Delete(HandleOf(win));
   win = nullptr;
-  EXPECT_TRUE(fake.groups.empty());
-  EXPECT_TRUE(fake.rects.empty());
-  EXPECT_GE(fake.hides, 1);
-  WinSetTips(nullptr);
-  WinSetHitAreas(nullptr);
+  EXPECT_TRUE(groups().empty());
+  EXPECT_EQ(hits.Get(area), nullptr);
+  EXPECT_EQ(tips.Shown(), 0);
 }
 
 TEST_F(WidgetTest, PartsGoWithoutTooltipsWhileThereIsNoTooltipService) {
@@ -152,11 +143,11 @@ TEST_F(WidgetTest, CloseButtonNeedsPressAndReleaseInside) {
   auto* close = Parts().Find<WMparts_CloseButton>(TestWin::kCloseId);
   Step(cx, cy);
   EXPECT_EQ(close->Shown(), WMparts_TitleButton::kHover);
-  Step(cx, cy, kMouseLeft);
+  Step(cx, cy, kPadMouseLeft);
   EXPECT_EQ(close->Shown(), WMparts_TitleButton::kPressed);
-  Step(cx - 100, cy, kMouseLeft);  // slide off
+  Step(cx - 100, cy, kPadMouseLeft);  // slide off
   EXPECT_EQ(close->Shown(), WMparts_TitleButton::kNormal);
-  Step(cx, cy, kMouseLeft);  // and back in: the press was forgotten
+  Step(cx, cy, kPadMouseLeft);  // and back in: the press was forgotten
   Step(cx, cy, 0);
   EXPECT_TRUE(Events().empty());
   Click(cx, cy);
@@ -211,16 +202,16 @@ TEST_F(WidgetTest, ImageButtonClicksInTheFrameAfterThePress) {
   EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kNormal);
   Step(115, 145);
   EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kHover);
-  Step(115, 145, kMouseLeft);
+  Step(115, 145, kPadMouseLeft);
   EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kPressed);
   EXPECT_TRUE(Events().empty());
-  Step(115, 145, kMouseLeft);  // still held: this is the click
+  Step(115, 145, kPadMouseLeft);  // still held: this is the click
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].event, kPartEvClick);
   EXPECT_EQ(e[0].value, 20);
   EXPECT_EQ(e[0].detail, 1);
-  for (int i = 0; i < 10; ++i) Step(115, 145, kMouseLeft);
+  for (int i = 0; i < 10; ++i) Step(115, 145, kPadMouseLeft);
   Step(115, 145);
   EXPECT_TRUE(Events().empty());
   b->SetEnable(0);
@@ -236,7 +227,7 @@ TEST_F(WidgetTest, ImageButtonRepeatsWhileHeldOnlyWithTheRepeatFlag) {
     auto* b = Parts().Add<WMparts_ImageButton>(21 + repeat, 10 + 40 * repeat, 40);
     b->SetRepeat(repeat);
     const int x = 115 + 40 * repeat;
-    for (int f = 0; f < 120; ++f) Step(x, 145, kMouseLeft);  // two seconds
+    for (int f = 0; f < 120; ++f) Step(x, 145, kPadMouseLeft);  // two seconds
     Step(x, 145);
     // Triggers in frames 1, 34, 38, ... 118: each click lands the frame after.
     EXPECT_EQ(Events().size(), repeat ? 23u : 1u);
@@ -253,8 +244,8 @@ TEST_F(WidgetTest, StickyImageButtonLatchesUntilUnlatched) {
   EXPECT_EQ(Events().size(), 1u);
   EXPECT_EQ(b->LatchState(), WMparts_ImageButton::kLatchedByClick);
   b->Unlatch();
-  Step(115, 145, kMouseLeft);
-  Step(115, 145, kMouseLeft);
+  Step(115, 145, kPadMouseLeft);
+  Step(115, 145, kPadMouseLeft);
   EXPECT_EQ(Events().size(), 1u);
   b->Latch();
   EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kPressed);
@@ -275,8 +266,8 @@ TEST_F(WidgetTest, ImageButtonBehindAModalWindowClicksWithoutHover) {
   Step(115, 145);
   EXPECT_EQ(b->ShownImage(), WMparts_ImageButton::kNormal);
   EXPECT_TRUE(Events().empty());  // no hover report either
-  Step(115, 145, kMouseLeft);
-  Step(115, 145, kMouseLeft);
+  Step(115, 145, kPadMouseLeft);
+  Step(115, 145, kPadMouseLeft);
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].event, kPartEvClick);
@@ -292,11 +283,11 @@ TEST_F(WidgetTest, ImageButtonBehindAModalWindowClicksWithoutHover) {
 
 TEST_F(WidgetTest, ImageButtonRightClickNeedsTheFlag) {
   auto* b = Parts().Add<WMparts_ImageButton>(20, 10, 40);
-  Step(115, 145, kMouseRight);
+  Step(115, 145, kPadMouseRight);
   Step(115, 145);
   EXPECT_TRUE(Events().empty());
   b->SetRightClick(1);
-  Step(115, 145, kMouseRight);
+  Step(115, 145, kPadMouseRight);
   Step(115, 145);
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
@@ -312,11 +303,11 @@ WMparts_Sel1Button* MakeSel1(WMpartsList& parts, int id, int x, int y) {
 }
 
 TEST_F(WidgetTest, Sel1ButtonWaitsForButtonsUpThenClicksOnAnyReleaseOverIt) {
-  Step(0, 599, kMouseLeft);  // held while the button is made
+  Step(0, 599, kPadMouseLeft);  // held while the button is made
   auto* b = MakeSel1(Parts(), 30, 10, 40);
   EXPECT_EQ(b->Piece(1).x, (128 - 16) / 2);
   EXPECT_EQ(b->Piece(1).y, (24 - 16) / 2);
-  Step(115, 145, kMouseLeft);
+  Step(115, 145, kPadMouseLeft);
   Step(115, 145, 0);  // the release of a press made before: still waiting
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(b->State(), 0);
@@ -324,8 +315,8 @@ TEST_F(WidgetTest, Sel1ButtonWaitsForButtonsUpThenClicksOnAnyReleaseOverIt) {
   EXPECT_EQ(b->State(), 1);
   Step(115, 145);
   EXPECT_EQ(b->ShownBackground(), WMparts_Sel1Button::kHover);
-  Step(5, 5, kMouseLeft);  // pressed elsewhere
-  Step(115, 145, kMouseLeft);
+  Step(5, 5, kPadMouseLeft);  // pressed elsewhere
+  Step(115, 145, kPadMouseLeft);
   Step(115, 145, 0);
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
@@ -346,8 +337,8 @@ TEST_F(WidgetTest, Sel1ButtonsInKeyModeFollowTheFocusAndSpace) {
   EXPECT_EQ(a->ShownBackground(), WMparts_Sel1Button::kNormal);
   EXPECT_EQ(b->ShownBackground(), WMparts_Sel1Button::kHover);
   EXPECT_TRUE(Events().empty());
-  Step(300, 400, 0, 0, kKeySpace);
-  Step(300, 400, 0, 0, kKeySpace);
+  Step(300, 400, 0, 0, {plat::kKeySpace});
+  Step(300, 400, 0, 0, {plat::kKeySpace});
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(b->ShownBackground(), WMparts_Sel1Button::kPressed);
   Step(300, 400);
@@ -384,7 +375,7 @@ TEST_F(WidgetTest, TandTLeftClickSelectsAndRightClickDeselects) {
   Step(115, 145);
   Step(115, 145);
   EXPECT_EQ(b->ShownSet(), WMparts_TandTButton::kHover);
-  Step(115, 145, kMouseLeft);
+  Step(115, 145, kPadMouseLeft);
   EXPECT_EQ(b->ShownSet(), WMparts_TandTButton::kPressed);
   Step(115, 145, 0);
   auto e = Events();
@@ -392,11 +383,11 @@ TEST_F(WidgetTest, TandTLeftClickSelectsAndRightClickDeselects) {
   EXPECT_EQ(e[0].detail, 1);
   EXPECT_EQ(b->State(), 255);
   // Without right clicks a right click leaves it selected.
-  Step(115, 145, kMouseRight);
+  Step(115, 145, kPadMouseRight);
   Step(115, 145);
   EXPECT_EQ(b->State(), 255);
   b->SetRightClick(1);
-  Step(115, 145, kMouseRight);
+  Step(115, 145, kPadMouseRight);
   Step(115, 145);
   e = Events();
   ASSERT_EQ(e.size(), 1u);
@@ -409,12 +400,12 @@ TEST_F(WidgetTest, TandTLeftClickSelectsAndRightClickDeselects) {
 TEST_F(WidgetTest, TandTNeedsThePressInside) {
   auto* b = Parts().Add<WMparts_TandTButton>(42, 10, 40);
   Rest(5, 5);
-  Step(5, 5, kMouseLeft);
-  Step(115, 145, kMouseLeft);  // slid in while held: that arms it
+  Step(5, 5, kPadMouseLeft);
+  Step(115, 145, kPadMouseLeft);  // slid in while held: that arms it
   Step(115, 145, 0);
   EXPECT_EQ(Events().size(), 1u);
   b->SetState(1);
-  Step(5, 5, kMouseLeft);
+  Step(5, 5, kPadMouseLeft);
   Step(115, 145, 0);  // released over it without a press there
   EXPECT_TRUE(Events().empty());
 }
@@ -456,8 +447,8 @@ WMparts_Selector* MakeSelector(WMpartsList& parts, int selected) {
 TEST_F(WidgetTest, SelectorOpensAroundTheSelectedRow) {
   auto* s = MakeSelector(Parts(), 2);
   const int x = 130, y = 100 + 120 + 4;
-  Step(x, y, kMouseLeft);
-  Step(x, y, kMouseLeft);
+  Step(x, y, kPadMouseLeft);
+  Step(x, y, kPadMouseLeft);
   ASSERT_TRUE(s->IsOpen());
   EXPECT_EQ(s->Y(), 120 - 32);
   EXPECT_EQ(s->Height(), 80);
@@ -467,7 +458,7 @@ TEST_F(WidgetTest, SelectorOpensAroundTheSelectedRow) {
   ASSERT_EQ(n, 10);
   EXPECT_EQ(p[0].y, -32);
   EXPECT_EQ(p[9].y, 32);
-  Step(x, y + 16, kMouseLeft);  // row 3 under the mouse shows the cursor
+  Step(x, y + 16, kPadMouseLeft);  // row 3 under the mouse shows the cursor
   EXPECT_EQ(p[6].src_x, 352);
   EXPECT_EQ(p[4].src_x, 192);
   Step(x + 300, y, 0);  // released outside: closes, nothing picked
@@ -512,12 +503,12 @@ TEST_F(WidgetTest, SliderThumbEventsAndLeaving) {
   const int y = 100 + 60 + 8, x0 = 100 + 50;
   Step(x0 + 144, y);  // pointed, no event
   EXPECT_TRUE(Events().empty());
-  Step(x0 + 144, y, kMouseLeft);
+  Step(x0 + 144, y, kPadMouseLeft);
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].detail, 1);
   EXPECT_EQ(s->Position(), 50);
-  Step(x0 + 288 - 1, y, kMouseLeft);
+  Step(x0 + 288 - 1, y, kPadMouseLeft);
   e = Events();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].detail, 2);
@@ -575,24 +566,24 @@ TEST_F(WidgetTest, ScrollBarArrowsTrackAndThumb) {
   const int bx = 100 + 360 + 8, top = 100 + 40;
   Step(bx, top + 384 - 8);  // over the down arrow
   EXPECT_EQ(b->DownArrow().src_y, 368 + 16);
-  Step(bx, top + 384 - 8, kMouseLeft);
+  Step(bx, top + 384 - 8, kPadMouseLeft);
   EXPECT_EQ(b->DownArrow().src_y, 368 + 32);
   auto e = Events();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].event, kPartEvScroll);
   EXPECT_EQ(e[0].value, 1);
   Step(bx, top + 384 - 8, 0);
-  Step(bx, top + 300, kMouseLeft);  // the track below the thumb: one page on the release
+  Step(bx, top + 300, kPadMouseLeft);  // the track below the thumb: one page on the release
   EXPECT_TRUE(Events().empty());
   Step(bx, top + 300, 0);
   EXPECT_EQ(b->Position(), 5);
   // Drag the thumb to the top.
   const int ty = top + b->ThumbPiece().y + 4;
-  Step(bx, ty, kMouseLeft);
-  Step(bx, top + 10, kMouseLeft);
+  Step(bx, ty, kPadMouseLeft);
+  Step(bx, top + 10, kPadMouseLeft);
   EXPECT_EQ(b->Position(), 0);
   Step(bx, top + 10, 0);
-  Step(bx, top + 200, kMouseLeft);  // no drag without a press on the thumb
+  Step(bx, top + 200, kPadMouseLeft);  // no drag without a press on the thumb
   EXPECT_EQ(b->Position(), 0);
 }
 

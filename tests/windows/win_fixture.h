@@ -1,6 +1,7 @@
 // The windows tests' fixture: device, texture pool and sprites, a game folder holding the window
 // manager's sheets (written at test time; every "winparts" texel encodes its own position), the
-// window manager, scripted input one frame at a time, and a window class of the tests' own.
+// window manager, input fed one frame at a time through the input layer, and a window class of the
+// tests' own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,16 +9,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/app.h"
+#include "core/cursor.h"
 #include "core/fontset.h"
 #include "core/game_folder.h"
 #include "core/graphics_fixture.h"
 #include "core/pkgf.h"
 #include "core/tpx_load_format.h"
 #include "platform/image.h"
+#include "support/input_script.h"
+#include "support/plain_win.h"
 #include "support/temp_dir.h"
 #include "windows/base_win.h"
 #include "windows/win_kinds.h"
-#include "windows/win_links.h"
 #include "windows/win_man.h"
 #include "windows/wm_buttons.h"
 #include "windows/wm_parts.h"
@@ -103,9 +107,8 @@ class WinTest : public GraphicsTest {
     std::snprintf(GameFolder, sizeof GameFolder, "%s", folder->slash().c_str());
     PKGFinit();
     PKGFmount(nullptr);
-    WinResetInput();
-    WinSetScreenChanged(0);
-    WinSetCursorType(1);
+    input = std::make_unique<InputScript>();
+    App.ScreenChanged = 0;
     fonts = std::make_unique<FontSet>();
     cFontSet = fonts.get();
     for (int k : {kTestKind, kMultiKind, 7, 17}) WinKindSetFactoryForTest(k, &MakeTestWin);
@@ -117,6 +120,7 @@ class WinTest : public GraphicsTest {
     for (int k = 1; k <= 37; ++k) WinKindSetFactoryForTest(k, nullptr);
     cFontSet = nullptr;
     fonts.reset();
+    input.reset();
     PKGFterm();
     GameFolder[0] = '\0';
     GraphicsTest::TearDown();
@@ -127,13 +131,7 @@ class WinTest : public GraphicsTest {
   // Opens a test window; fails the test when it does not open.
   TestWin* OpenWin(int kind = kTestKind, int x = 100, int y = 100, int w = 200, int h = 120, int mode = 0,
                    int32_t* handle = nullptr) {
-    WinOpenParam p;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.width = w;
-    p.height = h;
-    p.mode = mode;
+    WinOpenParam p = WinOpenBlock(kind, x, y, w, h, mode);
     int32_t hh = 0;
     EXPECT_EQ(cWinMan->Open(&hh, &p), 0);
     if (handle) *handle = hh;
@@ -143,14 +141,8 @@ class WinTest : public GraphicsTest {
   }
 
   // One frame: the input, then the window manager's step.
-  void Step(int x, int y, int buttons = 0, int wheel = 0, uint16_t keys = 0) {
-    WinRawInput raw;
-    raw.x = x;
-    raw.y = y;
-    raw.buttons = buttons;
-    raw.wheel = wheel;
-    raw.keys = keys;
-    WinFeedInput(raw);
+  void Step(int x, int y, int buttons = 0, int wheel = 0, std::vector<uint8_t> keys = {}) {
+    input->Step({x, y, buttons, wheel, std::move(keys)});
     cWinMan->Main();
   }
   // Frames with the mouse resting at (x, y), so that every window finishes opening.
@@ -159,7 +151,7 @@ class WinTest : public GraphicsTest {
   }
   // Press at (x, y) in one frame, release in the next.
   void Click(int x, int y) {
-    Step(x, y, kMouseLeft);
+    Step(x, y, kPadMouseLeft);
     Step(x, y, 0);
   }
   static int32_t HandleOf(const BaseWin* w) { return w ? w->GetHandle() : 0; }
@@ -168,4 +160,5 @@ class WinTest : public GraphicsTest {
   static constexpr int kMultiKind = 18;  // a multi-open kind
   static inline TempDir* folder = nullptr;
   std::unique_ptr<FontSet> fonts;
+  std::unique_ptr<InputScript> input;
 };

@@ -197,17 +197,17 @@ TEST_F(WinTest, ModalFrontWindowKeepsClicksToItself) {
 TEST_F(WinTest, DragByTheDragBarMovesAndClamps) {
   TestWin* w = OpenWin(kTestKind, 100, 100, 200, 120);
   Rest(0, 599);
-  Step(110, 110, kMouseLeft);
+  Step(110, 110, kPadMouseLeft);
   EXPECT_EQ(cWinMan->DragBar(), HandleOf(w));
   EXPECT_EQ(cWinMan->Dragged(), HandleOf(w));
   const int steps = w->mains;
-  Step(150, 130, kMouseLeft);
+  Step(150, 130, kPadMouseLeft);
   int x, y;
   cWinMan->GetRect(HandleOf(w), &x, &y, nullptr, nullptr);
   EXPECT_EQ(x, 140);
   EXPECT_EQ(y, 120);
   EXPECT_EQ(w->mains, steps);  // not stepped while a drag moves it
-  Step(790, 700, kMouseLeft);
+  Step(790, 700, kPadMouseLeft);
   cWinMan->GetRect(HandleOf(w), &x, &y, nullptr, nullptr);
   EXPECT_EQ(x, 600);  // right edge at 800
   EXPECT_EQ(y, 480);
@@ -217,7 +217,7 @@ TEST_F(WinTest, DragByTheDragBarMovesAndClamps) {
   Frame();
   EXPECT_EQ(At(600 + 3, 480 + 2), PartsTexel(3, 2));  // the frame moved with it
   // A press outside the drag bar (on the body) does not drag.
-  Step(650, 560, kMouseLeft);
+  Step(650, 560, kPadMouseLeft);
   EXPECT_EQ(cWinMan->Dragged(), 0);
 }
 
@@ -417,11 +417,15 @@ TEST_F(WinTest, CursorRequestIsAppliedAtTheEndOfTheStep) {
   WinOpenParam p;
   p.kind = kTestKind;
   ASSERT_EQ(cWinMan->Open(&h, &p), 0);
+  Rest(5, 5);  // no cursor: the request goes nowhere
+  Mscsr cursor;
+  cMscsr = &cursor;
   Rest(5, 5);
-  EXPECT_EQ(WinCursorType(), 3);
+  EXPECT_EQ(cursor.GetType(), 3);
   cWinMan->Delete(h);
   Rest(5, 5, 1);
-  EXPECT_EQ(WinCursorType(), 1);
+  EXPECT_EQ(cursor.GetType(), 1);
+  cMscsr = nullptr;
 }
 
 TEST_F(WinTest, ScreenResetRestoresEveryWindow) {
@@ -435,9 +439,9 @@ TEST_F(WinTest, ScreenResetRestoresEveryWindow) {
   const TpxColor clear{0, 0, 0, 0};
   TPXfillRect(b->TextTexture(), 0, 0, 64, 16, &clear);
   EXPECT_EQ(t->Pixel(4, 8), 0u);
-  WinSetScreenChanged(1);
+  App.ScreenChanged = 1;
   Rest(0, 599, 1);
-  WinSetScreenChanged(0);
+  App.ScreenChanged = 0;
   int inked = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) inked += t->Pixel(x, y) != 0;

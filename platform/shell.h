@@ -1,0 +1,41 @@
+// The shell stand-in: special folders by the XDG conventions and shortcuts as Desktop Entry files.
+// Promises: the programs menu is $XDG_DATA_HOME/applications (~/.local/share/applications), the desktop
+// $XDG_DESKTOP_DIR (~/Desktop), Program Files ~/Games; an unknown folder is "" (never a guess). A
+// shortcut is a .desktop file (a ".lnk" link name becomes ".desktop") whose Exec line quotes the target
+// and its arguments by the Desktop Entry rules and whose Path is the working folder. All paths are
+// native UTF-8; descriptions are UTF-8.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+enum class SpecialFolder { Programs, Desktop, ProgramFiles };
+
+std::string GetSpecialFolderPath(SpecialFolder folder);
+
+struct ShortcutSpec {
+  std::string target;       // the program to start
+  std::string arguments;    // one argument, quoted as a whole; empty for none
+  std::string working_dir;  // empty for none
+  std::string description;  // the Name; empty takes the link's file name
+  std::string icon;         // empty for none
+  int icon_index = 0;
+  int show_cmd = -1;  // kept as a comment; a launcher has no minimised start
+  int hotkey = 0;     // not expressible in a Desktop Entry; ignored
+};
+
+// Result codes of CreateShortcut.
+constexpr int kShortcutOk = 0;
+constexpr int kShortcutBadArgument = 87;  // target or link missing, or a control character in a field
+constexpr int kShortcutWriteFailed = 5;
+
+int CreateShortcut(const ShortcutSpec& spec, std::string_view link_path);
+// The file CreateShortcut writes for a link path.
+std::string ShortcutFilePath(std::string_view link_path);
+
+// One argument of an Exec line: double quotes, with '"', '`', '$' and '\' escaped and '%' doubled,
+// then the string-value escape of the backslash. Returns false for control characters.
+bool DesktopExecQuote(std::string_view arg, std::string* out);
+
+}  // namespace plat

@@ -22,6 +22,7 @@ enum MsgId : uint32_t {
   kMsgKeyDown,     // wparam: scan code (DirectInput numbering)
   kMsgKeyUp,       // wparam: scan code
   kMsgSysKeyUp,    // wparam: scan code; Alt+Enter arrives as kSysKeyUp with kScanReturn
+  kMsgSysKeyDown,  // wparam: scan code; a key pressed while Alt is held
   kMsgCommand,     // wparam: menu item id
   kMsgSysCommand,  // wparam: system command (kSysCmdClose)
   kMsgEnterMenuLoop,

@@ -116,7 +116,9 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       int dik = ToDik(e.key.keysym.scancode);
-      if (dik && !(e.key.keysym.mod & KMOD_ALT)) PostMessage(kMsgKeyDown, static_cast<uintptr_t>(dik));
+      // With Alt held a key is a system key for the window procedure; the key state sees it go down
+      // either way.
+      if (dik) PostMessage((e.key.keysym.mod & KMOD_ALT) ? kMsgSysKeyDown : kMsgKeyDown, static_cast<uintptr_t>(dik));
       break;
     }
     case SDL_KEYUP: {

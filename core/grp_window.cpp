@@ -11,6 +11,7 @@
 #include "platform/big5.h"
 #include "platform/device.h"
 #include "platform/device_trace.h"
+#include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/movie.h"
 #include "platform/window.h"
@@ -86,4 +87,6 @@ void GRPrelease() {
   GRPreleaseDevice();
   plat::SetPresentHandler({});
   VPsetPostHook(nullptr);
+  // The menu goes with the window it was attached to.
+  plat::WindowMenu().Clear();
 }

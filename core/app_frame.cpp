@@ -31,7 +31,6 @@
 namespace {
 
 long g_ticks = 0;
-bool g_window_bar = false;  // windowed: the menu bar shows over the top rows
 
 // A press on the shown bar opens its menus (the menu loop; the chosen command arrives as a message).
 void MenuBarPress() {
@@ -64,13 +63,6 @@ bool CursorAndMenuBand() {
       plat::ShowSystemCursor(true);
       App.SystemCursorShown = 1;
     }
-    // The window's menu bar is drawn over the frame's top rows while the pointer is there; the game
-    // goes on meanwhile, as it does under a window's own menu bar.
-    const bool band = inside && y < 2;
-    if (band && !g_window_bar) plat::gui::DrawMenuBar(plat::WindowMenu());
-    if (!band && g_window_bar) plat::gui::HideMenuBar();
-    g_window_bar = band;
-    if (band) MenuBarPress();
     return App.MenuBarShown != 1;
   }
   if (App.MenuLoopActive == 1) return App.MenuBarShown != 1;

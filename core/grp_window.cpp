@@ -11,6 +11,8 @@
 #include "platform/big5.h"
 #include "platform/device.h"
 #include "platform/device_trace.h"
+#include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/messages.h"
 #include "platform/movie.h"
 #include "platform/window.h"
@@ -39,6 +41,8 @@ int GRPcreate(void* instance, int /*show_command*/) {
     plat::DebugTrace(B5("CreateWindowEx失敗！\n"));
     return kGrpWindowFailed;
   }
+  // Menu 104 is the window's menu bar: windowed it sits above the client area.
+  plat::gui::AttachMenuBar(plat::WindowMenu());
   plat::SetWindowProc(WndProc);
   plat::SendMessage(plat::kMsgCreate, reinterpret_cast<uintptr_t>(instance));
   // The video picture lies over the whole client area: while it shows, it is what gets presented.
@@ -84,6 +88,7 @@ int GRPupdateDisplayMode(int windowed) {
 
 void GRPrelease() {
   GRPreleaseDevice();
+  plat::gui::DetachMenuBar();
   plat::SetPresentHandler({});
   VPsetPostHook(nullptr);
 }

@@ -10,17 +10,17 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 
 namespace plat::gui {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 // ImGui sizes a face by ascent + descent; this face's is 1130/1024 of the em.
 constexpr float kFontSize = 16.0f * 1130.0f / 1024.0f;
 constexpr char kFamily[] = "AR PL UKai TW";
@@ -29,7 +29,11 @@ struct Host {
   bool ready = false;
   ImGuiContext* ctx = nullptr;
   SDL_Texture* ui = nullptr;  // the GUI layer, drawn over the frame while shown
+  int ui_w = 0;               // its size: the renderer's logical size when it was made
+  int ui_h = 0;
   bool ui_shown = false;
+  SDL_Texture* strip = nullptr;  // the menu bar's strip above the client area (windowed)
+  int strip_h = 0;
   std::set<ImWchar> glyphs;
   bool dirty = true;
   ImVector<ImWchar> ranges;
@@ -136,16 +140,33 @@ bool IsInputOrClose(const SDL_Event& e) {
   }
 }
 
+// The GUI layer covers the renderer's logical area, which grows by the menu bar's strip in a window.
+bool FitLayer() {
+  Host& h = H();
+  int w = 0, ht = 0;
+  GetLogicalSize(&w, &ht);
+  if (h.ui && h.ui_w == w && h.ui_h == ht) return true;
+  if (h.ui) SDL_DestroyTexture(h.ui);
+  h.ui = SDL_CreateTexture(NativeRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, ht);
+  h.ui_w = w;
+  h.ui_h = ht;
+  h.ui_shown = false;
+  if (!h.ui) return false;
+  SDL_SetTextureBlendMode(h.ui, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 void BeginFrame() {
   Host& h = H();
+  FitLayer();
   if (h.dirty) RebuildFonts();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
-  // The renderer draws in client pixels whatever the window's size; the backend does not know that.
-  io.DisplaySize = ImVec2(kWidth, kHeight);
+  // The renderer draws in logical pixels whatever the window's size; the backend does not know that.
+  io.DisplaySize = ImVec2(static_cast<float>(h.ui_w), static_cast<float>(h.ui_h));
   io.DisplayFramebufferScale = ImVec2(1, 1);
-  // The SDL backend reads the pointer only with focus and in window pixels: use the client position.
+  // The SDL backend reads the pointer only with focus and in window pixels: use the logical position.
   int x = 0, y = 0;
   LastSdlMousePos(&x, &y);
   io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
@@ -159,18 +180,39 @@ void BeginFrame() {
   if (h.font) ImGui::PushFont(h.font);
 }
 
-void EndFrameAndShow() {
+// Ends the GUI frame and renders it into target (cleared first).
+void EndFrameInto(SDL_Texture* target) {
   Host& h = H();
   if (h.font) ImGui::PopFont();
   ImGui::Render();
+  if (!target) return;
   SDL_Renderer* r = NativeRenderer();
-  SDL_SetRenderTarget(r, h.ui);
+  SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_SetRenderTarget(r, nullptr);
-  h.ui_shown = true;
+}
+
+void EndFrameAndShow() {
+  Host& h = H();
+  EndFrameInto(h.ui);
+  h.ui_shown = h.ui != nullptr;
   RedrawWindow();
+}
+
+void ShowStrip() {
+  Host& h = H();
+  if (!h.strip) return;
+  const SDL_Rect dst{0, 0, h.ui_w, h.strip_h};
+  SDL_RenderCopy(NativeRenderer(), h.strip, nullptr, &dst);
+}
+
+void DropStrip() {
+  Host& h = H();
+  if (h.strip) SDL_DestroyTexture(h.strip);
+  h.strip = nullptr;
+  h.strip_h = 0;
 }
 
 }  // namespace
@@ -180,9 +222,7 @@ bool Init() {
   if (h.ready) return true;
   SDL_Renderer* r = NativeRenderer();
   if (!r || !NativeWindow()) return false;
-  h.ui = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  if (!h.ui) return false;
-  SDL_SetTextureBlendMode(h.ui, SDL_BLENDMODE_BLEND);
+  if (!FitLayer()) return false;
   IMGUI_CHECKVERSION();
   h.ctx = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -201,7 +241,11 @@ bool Init() {
   h.dirty = true;
   SetWindowOverlay([] {
     Host& host = H();
-    if (host.ui_shown && host.ui) SDL_RenderCopy(NativeRenderer(), host.ui, nullptr, nullptr);
+    int w = 0, ht = 0;
+    GetLogicalSize(&w, &ht);
+    // A layer made for the other screen mode waits for the next GUI frame to be made again.
+    if (host.ui_shown && host.ui && host.ui_w == w && host.ui_h == ht)
+      SDL_RenderCopy(NativeRenderer(), host.ui, nullptr, nullptr);
   });
   h.ready = true;
   return true;
@@ -211,12 +255,16 @@ void Shutdown() {
   Host& h = H();
   if (!h.ready) return;
   SetWindowOverlay({});
+  SetMenuLoop({});  // the menu bar goes with the GUI
+  if (h.strip) SetWindowMenuBar(0, {});
+  DropStrip();
   ImGui_ImplSDLRenderer_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(h.ctx);
   h.ctx = nullptr;
   if (h.ui) SDL_DestroyTexture(h.ui);
   h.ui = nullptr;
+  h.ui_w = h.ui_h = 0;
   h.ui_shown = false;
   h.font = nullptr;
   h.glyphs.clear();
@@ -249,6 +297,39 @@ void DrawFrame(const std::function<void()>& draw) {
   BeginFrame();
   draw();
   EndFrameAndShow();
+}
+
+int FrameHeightPx() {
+  if (!Ready()) return 0;
+  // The face's size (ImGui's own font when the face is missing) and the frame padding above and below.
+  const float font = H().font_path.empty() ? 13.0f : kFontSize;
+  return static_cast<int>(std::ceil(font + 2 * ImGui::GetStyle().FramePadding.y));
+}
+
+bool DrawStrip(int height, const std::function<void()>& draw) {
+  Host& h = H();
+  if (!h.ready || height <= 0) return false;
+  if (!h.strip || h.strip_h != height) {
+    DropStrip();
+    h.strip = SDL_CreateTexture(NativeRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                h.ui_w ? h.ui_w : 800, height);
+    if (!h.strip) return false;
+    h.strip_h = height;
+  }
+  // The window grows first, so the frame below is laid out on the window's final size.
+  SetWindowMenuBar(height, ShowStrip);
+  BeginFrame();
+  draw();
+  EndFrameInto(h.strip);
+  RedrawWindow();
+  return true;
+}
+
+void RemoveStrip() {
+  Host& h = H();
+  if (!h.strip) return;
+  SetWindowMenuBar(0, {});
+  DropStrip();
 }
 
 bool RunModal(const std::function<bool()>& step) {

@@ -6,7 +6,8 @@
 // - Text is UTF-8 (convert Big5 with Big5ToUtf8 first). The face is the Kai face "AR PL UKai TW",
 //   found with fontconfig; its atlas holds only the glyphs of the texts registered with UseTexts, and
 //   is rebuilt when a text brings new ones. Register every text before the frame that draws it.
-// - Coordinates are client pixels of the 800 x 600 frame, in the window and in full screen alike.
+// - Coordinates are the renderer's logical pixels (window_sdl.h): the 800 x 600 client area, with,
+//   windowed, the menu bar's strip above it, so the client area starts ClientTop() rows down.
 // - RunModal is the nested modal loop: it keeps pumping the window's events and redrawing the last
 //   presented frame with the GUI over it until the step says it is done. The game does not advance
 //   meanwhile (its frame step is not called); the window's own events (activation, paint, a raise by a
@@ -40,6 +41,16 @@ const std::string& FontFamily();
 // One GUI frame over the last presented game frame: draw() issues ImGui calls between the frame's
 // begin and end; the result is shown at once.
 void DrawFrame(const std::function<void()>& draw);
+
+// The height of a row of framed widgets (a menu bar) with the face, in whole pixels; 0 before Init.
+int FrameHeightPx();
+
+// The window's menu-bar strip (window.h SetWindowMenuBar): one GUI frame from draw() rendered into a
+// layer of its own, height rows, which the window shows above the client area on every windowed
+// present from then on. Drawing it again replaces it. False when the host is not ready.
+bool DrawStrip(int height, const std::function<void()>& draw);
+// Takes the strip away (the window shrinks back to the client area).
+void RemoveStrip();
 
 // The nested modal loop: calls step() once per GUI frame (between begin and end of that frame) until it
 // returns true. Returns false without running when the host is not ready.

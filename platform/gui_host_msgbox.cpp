@@ -10,6 +10,7 @@
 
 #include "platform/big5.h"
 #include "platform/gui_host.h"
+#include "platform/window_sdl.h"
 
 namespace plat::gui {
 namespace {
@@ -69,8 +70,11 @@ MsgAnswer ScreenMessageBox(std::string_view caption, std::string_view text, MsgB
   MsgAnswer answer = DefaultAnswer(buttons);
   RunModal([&] {
     if (!ImGui::IsPopupOpen(popup.c_str())) ImGui::OpenPopup(popup.c_str());
+    // Centred on the client area, below the window's menu bar.
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, vp->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    const float top = static_cast<float>(ClientTop());
+    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, top + (vp->Size.y - top) * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(240, 0), ImVec2(760, 560));
     bool done = false;
     if (ImGui::BeginPopupModal(popup.c_str(), nullptr,

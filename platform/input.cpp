@@ -80,7 +80,8 @@ InputState& Input() {
 void FeedInput(const Message& m) {
   InputState& in = Input();
   switch (m.id) {
-    case kMsgKeyDown: in.KeyDown(static_cast<uint8_t>(m.wparam)); break;
+    case kMsgKeyDown:
+    case kMsgSysKeyDown: in.KeyDown(static_cast<uint8_t>(m.wparam)); break;
     case kMsgKeyUp:
     case kMsgSysKeyUp: in.KeyUp(static_cast<uint8_t>(m.wparam)); break;
     case kMsgMouseButton: in.MouseButton(static_cast<int>(m.wparam), m.lparam != 0); break;

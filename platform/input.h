@@ -88,7 +88,7 @@ class InputState {
 InputState& Input();
 
 struct Message;
-// Applies one taken message to the input state: key down and up (system key-ups too), mouse buttons,
+// Applies one taken message to the input state: key down and up (system keys too), mouse buttons,
 // the wheel, and a deactivation, which lets go of everything. Other messages change nothing.
 void FeedInput(const Message& m);
 

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <cmath>
+
 #include "platform/gui_host.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
@@ -63,9 +65,19 @@ void PressAtPointer() {
   SDL_PushEvent(&e);
 }
 
+// The closed bar: its titles laid out where the open bar's menu titles are, so nothing moves when the
+// menu loop starts (a menu title sits half an item spacing in and is followed by a double spacing).
 void ClosedBar(const Menu& menu) {
   if (!ImGui::BeginMainMenuBar()) return;
-  for (const MenuItem& item : menu.Bar()) ImGui::TextUnformatted(MenuLabel(item.text_utf8).c_str());
+  const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  const float half = std::floor(spacing.x * 0.5f);
+  for (const MenuItem& item : menu.Bar()) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + half);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing.x * 2.0f, spacing.y));
+    ImGui::TextUnformatted(MenuLabel(item.text_utf8).c_str());
+    ImGui::PopStyleVar();
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() - half);
+  }
   ImGui::EndMainMenuBar();
 }
 
@@ -83,7 +95,23 @@ std::string MenuLabel(const std::string& text_utf8) {
 
 int MenuBarHeight() {
   if (!Init()) return 0;
-  return static_cast<int>(ImGui::GetFrameHeight());
+  return FrameHeightPx();
+}
+
+bool AttachMenuBar(const Menu& menu) {
+  if (!Init()) return false;
+  UseTexts(menu.Bar());
+  if (!DrawStrip(MenuBarHeight(), [&] { ClosedBar(menu); })) return false;
+  const Menu* attached = &menu;
+  SetMenuLoop([attached] {
+    if (Ready()) RunMenuLoop(*attached);
+  });
+  return true;
+}
+
+void DetachMenuBar() {
+  SetMenuLoop({});
+  RemoveStrip();
 }
 
 void DrawMenuBar(const Menu& menu) {

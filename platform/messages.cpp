@@ -28,6 +28,11 @@ Queue& Q() {
   return q;
 }
 
+std::function<void()>& MenuLoop() {
+  static std::function<void()> loop;
+  return loop;
+}
+
 }  // namespace
 
 void SetWindowProc(WindowProc proc) { Q().proc = std::move(proc); }
@@ -60,8 +65,14 @@ intptr_t DispatchMessage(const Message& m) {
   return proc ? proc(m) : DefWindowProc(m);
 }
 
+void SetMenuLoop(std::function<void()> loop) { MenuLoop() = std::move(loop); }
+
 intptr_t DefWindowProc(const Message& m) {
   switch (m.id) {
+    case kMsgMenuBarPress:
+      // A copy: the loop may replace itself while it runs.
+      if (std::function<void()> loop = MenuLoop()) loop();
+      return 0;
     case kMsgSysCommand:
       if (m.wparam == kSysCmdClose) SendMessage(kMsgClose);
       return 0;

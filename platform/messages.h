@@ -22,15 +22,17 @@ enum MsgId : uint32_t {
   kMsgKeyDown,     // wparam: scan code (DirectInput numbering)
   kMsgKeyUp,       // wparam: scan code
   kMsgSysKeyUp,    // wparam: scan code; Alt+Enter arrives as kSysKeyUp with kScanReturn
+  kMsgSysKeyDown,  // wparam: scan code; a key pressed while Alt is held
   kMsgCommand,     // wparam: menu item id
   kMsgSysCommand,  // wparam: system command (kSysCmdClose)
   kMsgEnterMenuLoop,
   kMsgExitMenuLoop,
-  kMsgClose,        // the window is asked to close
-  kMsgQuit,         // ends the message loop; wparam: exit code
-  kMsgMouseMove,    // wparam: x, lparam: y (client pixels)
-  kMsgMouseButton,  // wparam: button (0 left, 1 right, 2 middle), lparam: 1 down, 0 up
-  kMsgMouseWheel,   // wparam: unused, lparam: +1 away from the user, -1 toward
+  kMsgClose,         // the window is asked to close
+  kMsgQuit,          // ends the message loop; wparam: exit code
+  kMsgMouseMove,     // wparam: x, lparam: y (client pixels)
+  kMsgMouseButton,   // wparam: button (0 left, 1 right, 2 middle), lparam: 1 down, 0 up
+  kMsgMouseWheel,    // wparam: unused, lparam: +1 away from the user, -1 toward
+  kMsgMenuBarPress,  // a left press on the window's menu bar; wparam: x, lparam: y (client pixels, y < 0)
   kMsgApp = 0x8000,
 };
 
@@ -63,8 +65,11 @@ bool PeekMessage(Message* out);
 // Hands a taken message to the window procedure.
 intptr_t DispatchMessage(const Message& m);
 // What the window procedure does with a message it does not handle itself: a system close command
-// becomes a close message, a close destroys the window (sends kMsgDestroy), the rest is ignored.
+// becomes a close message, a close destroys the window (sends kMsgDestroy), a press on the menu bar
+// runs the menu loop (SetMenuLoop), the rest is ignored.
 intptr_t DefWindowProc(const Message& m);
+// The window's menu loop, which the GUI layer sets with the menu bar; empty: none.
+void SetMenuLoop(std::function<void()> loop);
 
 // Blocks until a message may be waiting or timeout_ms has passed (0 only polls). A message posted from
 // another thread, or an event in the window system, ends the wait early.

@@ -73,27 +73,27 @@ std::string ShortcutFilePath(std::string_view link_path) {
   return p + ".desktop";
 }
 
-int CreateShortcut(const ShortcutSpec& spec, std::string_view link_path) {
-  if (spec.target.empty() || link_path.empty()) return kShortcutBadArgument;
+int CreateShortcut(const ShortcutInfo& info, std::string_view link_path) {
+  if (info.target.empty() || link_path.empty()) return kShortcutBadArgument;
   std::string exec, arg;
-  if (!DesktopExecQuote(spec.target, &exec)) return kShortcutBadArgument;
-  if (!spec.arguments.empty()) {
-    if (!DesktopExecQuote(spec.arguments, &arg)) return kShortcutBadArgument;
+  if (!DesktopExecQuote(info.target, &exec)) return kShortcutBadArgument;
+  if (!info.arguments.empty()) {
+    if (!DesktopExecQuote(info.arguments, &arg)) return kShortcutBadArgument;
     exec += ' ' + arg;
   }
-  if (HasControl(spec.working_dir) || HasControl(spec.description) || HasControl(spec.icon))
+  if (HasControl(info.working_dir) || HasControl(info.description) || HasControl(info.icon))
     return kShortcutBadArgument;
   std::string file = ShortcutFilePath(link_path);
-  std::string name = spec.description;
+  std::string name = info.description;
   if (name.empty()) {
     size_t slash = file.rfind('/');
     name = file.substr(slash == std::string::npos ? 0 : slash + 1);
     name.erase(name.size() - 8);
   }
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapeString(name) + "\nExec=" + exec + "\n";
-  if (!spec.working_dir.empty()) text += "Path=" + EscapeString(spec.working_dir) + "\n";
-  if (!spec.icon.empty()) text += "Icon=" + EscapeString(spec.icon) + "\n";
-  if (spec.show_cmd == 2 || spec.show_cmd == 7) text += "X-CV5-ShowCommand=minimized\n";
+  if (!info.working_dir.empty()) text += "Path=" + EscapeString(info.working_dir) + "\n";
+  if (!info.icon.empty()) text += "Icon=" + EscapeString(info.icon) + "\n";
+  if (info.show_cmd == 2 || info.show_cmd == 7) text += "X-CV5-ShowCommand=minimized\n";
   text += "Terminal=false\n";
   std::ofstream f(file, std::ios::binary | std::ios::trunc);
   if (!f) return kShortcutWriteFailed;

@@ -14,7 +14,7 @@ enum class SpecialFolder { Programs, Desktop, ProgramFiles };
 
 std::string GetSpecialFolderPath(SpecialFolder folder);
 
-struct ShortcutSpec {
+struct ShortcutInfo {
   std::string target;       // the program to start
   std::string arguments;    // one argument, quoted as a whole; empty for none
   std::string working_dir;  // empty for none
@@ -30,7 +30,7 @@ constexpr int kShortcutOk = 0;
 constexpr int kShortcutBadArgument = 87;  // target or link missing, or a control character in a field
 constexpr int kShortcutWriteFailed = 5;
 
-int CreateShortcut(const ShortcutSpec& spec, std::string_view link_path);
+int CreateShortcut(const ShortcutInfo& info, std::string_view link_path);
 // The file CreateShortcut writes for a link path.
 std::string ShortcutFilePath(std::string_view link_path);
 

@@ -32,11 +32,29 @@ struct WindowState {
   int last_h = 0;
   std::function<void()> overlay;
   std::function<bool(const SDL_Event&)> raw_hook;
+  int bar_height = 0;  // the menu bar's strip above the client area (windowed only)
+  std::function<void()> bar_draw;
 };
 
 WindowState& W() {
   static WindowState w;
   return w;
+}
+
+int Top() { return W().fullscreen ? 0 : W().bar_height; }
+
+// The renderer's logical area is the client area plus, windowed, the menu bar's strip above it; a
+// window of that size shows it 1:1, a full screen scales it with its aspect kept.
+void ApplyLogicalSize() {
+  WindowState& w = W();
+  if (w.renderer) SDL_RenderSetLogicalSize(w.renderer, w.width, w.height + Top());
+}
+
+// Windowed: the window is the client area and the menu bar, centred on the desktop.
+void SizeWindowed() {
+  WindowState& w = W();
+  SDL_SetWindowSize(w.window, w.width, w.height + w.bar_height);
+  SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 // SDL scan codes of the keys the game can see, with their DirectInput numbers.
@@ -98,7 +116,9 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       int dik = ToDik(e.key.keysym.scancode);
-      if (dik && !(e.key.keysym.mod & KMOD_ALT)) PostMessage(kMsgKeyDown, static_cast<uintptr_t>(dik));
+      // With Alt held a key is a system key for the window procedure; the key state sees it go down
+      // either way.
+      if (dik) PostMessage((e.key.keysym.mod & KMOD_ALT) ? kMsgSysKeyDown : kMsgKeyDown, static_cast<uintptr_t>(dik));
       break;
     }
     case SDL_KEYUP: {
@@ -108,9 +128,16 @@ void Translate(const SDL_Event& e) {
       PostMessage((e.key.keysym.mod & KMOD_ALT) ? kMsgSysKeyUp : kMsgKeyUp, static_cast<uintptr_t>(dik));
       break;
     }
-    case SDL_MOUSEMOTION: PostMouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: PostMouseMove(e.motion.x, e.motion.y - Top()); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // The menu bar is outside the client area: a left press there opens the menu, and the game sees
+      // neither the press nor its release.
+      if (e.button.y < Top()) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+          PostMessage(kMsgMenuBarPress, static_cast<uintptr_t>(e.button.x), e.button.y - Top());
+        break;
+      }
       int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
@@ -130,7 +157,7 @@ void Handle(const SDL_Event& e) {
   WindowState& w = W();
   if (e.type == w.wake_event) return;
   if (e.type == SDL_MOUSEMOTION) {
-    // The renderer's logical size has already turned these into client pixels.
+    // The renderer's logical size has already turned these into logical pixels.
     w.sdl_mouse_x = e.motion.x;
     w.sdl_mouse_y = e.motion.y;
   }
@@ -151,6 +178,13 @@ std::function<bool(const SDL_Event&)> SetRawEventHook(std::function<bool(const S
 void LastSdlMousePos(int* x, int* y) {
   *x = W().sdl_mouse_x;
   *y = W().sdl_mouse_y;
+}
+
+int ClientTop() { return Top(); }
+
+void GetLogicalSize(int* width, int* height) {
+  *width = W().width;
+  *height = W().height + Top();
 }
 
 void PumpWindowEvents(int wait_ms) {
@@ -190,7 +224,7 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return fail("SDL_CreateRenderer");
-  SDL_RenderSetLogicalSize(w.renderer, w.width, w.height);
+  ApplyLogicalSize();
   w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w.width, w.height);
   if (!w.frame) return fail("SDL_CreateTexture");
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -222,6 +256,8 @@ void CloseWindow() {
   w.renderer = nullptr;
   w.window = nullptr;
   w.fullscreen = false;
+  w.bar_height = 0;
+  w.bar_draw = nullptr;
   if (had_video || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -235,19 +271,38 @@ void SetWindowFullscreen(bool fullscreen) {
   } else {
     SDL_SetWindowFullscreen(w.window, 0);
     // The desktop mode never changed, so the size has to be put back by hand.
-    SDL_SetWindowSize(w.window, w.width, w.height);
-    SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SizeWindowed();
   }
   w.fullscreen = fullscreen;
+  ApplyLogicalSize();
   RedrawWindow();
 }
 
 bool WindowIsFullscreen() { return W().fullscreen; }
 
 void GetWindowClientSize(int* width, int* height) {
+  GetWindowSize(width, height);
+  if (W().window && !W().fullscreen) *height -= W().bar_height;
+}
+
+void GetWindowSize(int* width, int* height) {
   *width = *height = 0;
   if (W().window) SDL_GetWindowSize(W().window, width, height);
 }
+
+void SetWindowMenuBar(int height, std::function<void()> draw) {
+  WindowState& w = W();
+  if (!w.window) return;
+  height = height < 0 ? 0 : height;
+  const bool resize = height != w.bar_height;
+  w.bar_height = height;
+  w.bar_draw = height ? std::move(draw) : nullptr;
+  if (resize && !w.fullscreen) SizeWindowed();
+  ApplyLogicalSize();
+  RedrawWindow();
+}
+
+int WindowMenuBarHeight() { return W().bar_height; }
 
 void ShowSystemCursor(bool shown) {
   WindowState& w = W();
@@ -285,6 +340,7 @@ void GetCursorClientPos(int* x, int* y) {
   SDL_GetWindowPosition(w.window, &wx, &wy);
   float lx = 0, ly = 0;
   SDL_RenderWindowToLogical(w.renderer, gx - wx, gy - wy, &lx, &ly);
+  ly -= static_cast<float>(Top());  // the menu bar's rows lie above the client area
   *x = static_cast<int>(lx < 0 ? lx - 1 : lx);
   *y = static_cast<int>(ly < 0 ? ly - 1 : ly);
 }
@@ -308,7 +364,9 @@ void RedrawWindow() {
   if (!w.renderer) return;
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
-  if (!w.last.empty()) SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
+  const SDL_Rect client{0, Top(), w.width, w.height};
+  if (!w.last.empty()) SDL_RenderCopy(w.renderer, w.frame, nullptr, &client);
+  if (Top() && w.bar_draw) w.bar_draw();
   if (w.overlay) w.overlay();
   SDL_RenderPresent(w.renderer);
 }

@@ -1,10 +1,11 @@
 // The main window stand-in on SDL2: one window with an 800 x 600 client area, window or full screen,
 // the system cursor, foreground, and the presenter that shows a finished back buffer.
 // Promises: full screen uses the desktop mode and scales the frame with its aspect kept (black bars);
-// leaving it sets the client size back exactly. Mouse positions reach the game in client pixels, also
-// in full screen. The last presented frame is kept, so a modal loop or a paint can show it again
-// without the game drawing. Window-system events become messages of messages.h when the queue is
-// pumped. Everything runs on the main thread.
+// leaving it sets the client size back exactly. Windowed, a menu bar (SetWindowMenuBar) sits in a strip
+// above the client area, outside it, and the frame is shown below it 1:1. Mouse positions reach the
+// game in client pixels, also in full screen; over the strip they have a negative y. The last presented frame is kept,
+// so a modal loop or a paint can show it again without the game drawing. Window-system events become messages of
+// messages.h when the queue is pumped. Everything runs on the main thread.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,15 @@ void SetWindowFullscreen(bool fullscreen);
 bool WindowIsFullscreen();
 // The current client size in window-system pixels (the desktop size in full screen).
 void GetWindowClientSize(int* width, int* height);
+// The whole window's size: the client area and, windowed, the menu bar's strip above it.
+void GetWindowSize(int* width, int* height);
+
+// Gives the window a menu bar of height rows (0: none). Windowed, the window grows by that much above
+// the client area, which keeps its size, and draw() shows the bar in the strip on every present; a left
+// press there posts kMsgMenuBarPress instead of a button message. Full screen has no strip (the GUI
+// layer shows the bar over the frame when it is wanted); leaving full screen brings it back.
+void SetWindowMenuBar(int height, std::function<void()> draw);
+int WindowMenuBarHeight();
 
 // The system arrow cursor over the window: shown (the standard arrow) or hidden.
 void ShowSystemCursor(bool shown);

@@ -332,16 +332,16 @@ void setup_register_uninstall(const char* company, const char* product, const ch
 int setup_create_shortcut(const char* target, const char* arguments, int hotkey, const char* icon, int icon_index,
                           int show_cmd, const char* working_folder, const char* description, const char* link) {
   if (!target || !*target || !link || !*link) return plat::kShortcutBadArgument;
-  plat::ShortcutSpec spec;
-  spec.target = a_path_native(target);
-  if (arguments) spec.arguments = plat::Big5ToUtf8(arguments);
-  spec.hotkey = hotkey & 0xFFFF;
-  if (icon) spec.icon = a_path_native(icon);
-  spec.icon_index = icon_index;
-  spec.show_cmd = show_cmd;
-  if (working_folder) spec.working_dir = a_path_native(working_folder);
-  if (description) spec.description = plat::Big5ToUtf8(description);
-  int r = plat::CreateShortcut(spec, a_path_native(link));
+  plat::ShortcutInfo info;
+  info.target = a_path_native(target);
+  if (arguments) info.arguments = plat::Big5ToUtf8(arguments);
+  info.hotkey = hotkey & 0xFFFF;
+  if (icon) info.icon = a_path_native(icon);
+  info.icon_index = icon_index;
+  info.show_cmd = show_cmd;
+  if (working_folder) info.working_dir = a_path_native(working_folder);
+  if (description) info.description = plat::Big5ToUtf8(description);
+  int r = plat::CreateShortcut(info, a_path_native(link));
   if (r != plat::kShortcutOk) std::printf("CreateShortcut failed, rc(%x),%x\n", r, r);
   return r;
 }

@@ -103,7 +103,7 @@ TEST(Shell, ExecQuotingFollowsTheDesktopEntryRules) {
 
 TEST(Shell, ShortcutIsADesktopFile) {
   TempDir t;
-  plat::ShortcutSpec s;
+  plat::ShortcutInfo s;
   s.target = "/opt/My Game/CV5";
   s.working_dir = "/opt/My Game";
   s.description = "遊戲";
@@ -116,7 +116,7 @@ TEST(Shell, ShortcutIsADesktopFile) {
   EXPECT_NE(text.find("\nExec=\"/opt/My Game/CV5\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nPath=/opt/My Game\n"), std::string::npos) << text;
 
-  plat::ShortcutSpec bad = s;
+  plat::ShortcutInfo bad = s;
   bad.target.clear();
   EXPECT_EQ(plat::CreateShortcut(bad, link), plat::kShortcutBadArgument);
   EXPECT_EQ(plat::CreateShortcut(s, ""), plat::kShortcutBadArgument);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/test_settings.h"
 #include "platform/window_instance.h"
@@ -79,7 +80,8 @@ TEST_F(WindowFixture, SdlEventsBecomeMessages) {
   };
   push_key(SDL_KEYDOWN, SDL_SCANCODE_F1, 0);
   push_key(SDL_KEYUP, SDL_SCANCODE_F1, 0);
-  push_key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);  // Alt+Enter
+  push_key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LALT);  // a key going down while Alt is held
+  push_key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);   // Alt+Enter
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
@@ -97,15 +99,29 @@ TEST_F(WindowFixture, SdlEventsBecomeMessages) {
   plat::Message m;
   while (plat::PeekMessage(&m)) got.push_back({m.id, m.id == plat::kMsgMouseWheel ? m.lparam : m.wparam});
   using namespace plat;
-  std::vector<std::pair<uint32_t, uintptr_t>> want = {
-      {kMsgKeyDown, 0x3B},           {kMsgKeyUp, 0x3B},           {kMsgSysKeyUp, kScanReturn},
-      {kMsgMouseMove, 10},           {kMsgSetCursor, kHitClient}, {kMsgMouseWheel, static_cast<uintptr_t>(-1)},
-      {kMsgSysCommand, kSysCmdClose}};
+  std::vector<std::pair<uint32_t, uintptr_t>> want = {{kMsgKeyDown, 0x3B},
+                                                      {kMsgKeyUp, 0x3B},
+                                                      {kMsgSysKeyDown, kKeyLCtrl},
+                                                      {kMsgSysKeyUp, kScanReturn},
+                                                      {kMsgMouseMove, 10},
+                                                      {kMsgSetCursor, kHitClient},
+                                                      {kMsgMouseWheel, static_cast<uintptr_t>(-1)},
+                                                      {kMsgSysCommand, kSysCmdClose}};
   // The dummy driver may add window events of its own (shown, exposed): keep only ours.
   std::vector<std::pair<uint32_t, uintptr_t>> ours;
   for (auto& g : got)
     if (g.first != kMsgPaint && g.first != kMsgActivate) ours.push_back(g);
   EXPECT_EQ(ours, want);
+  // The key state saw the key held with Alt go down.
+  plat::InputState& in = plat::Input();
+  in.Reset();
+  in.Create(plat::InputDevice::Keyboard);
+  in.Acquire(plat::InputDevice::Keyboard);
+  plat::FeedInput({kMsgSysKeyDown, kKeyLCtrl, 0});
+  uint8_t keys[256] = {};
+  ASSERT_EQ(in.ReadKeyboard(keys), kInputOk);
+  EXPECT_EQ(keys[kKeyLCtrl], 0x80);
+  in.Reset();
 }
 
 TEST_F(WindowFixture, ACursorPositionComesFromMouseMovesWithoutAPointer) {

@@ -235,7 +235,7 @@ void Tips::Main() {
     if (SPRgetPtr(sprite_, &rec) == 0 && rec) rec->part_count = part_count;
     SPRsetXY(sprite_, bx, by);
     SPRshow(sprite_, 1);
-    SPRsetLayer(sprite_, owner);
+    SPRsetLayer(sprite_, kTipLayer);
     shown_ = 1;
     shown_slot_ = slot;
     return;

@@ -1,6 +1,7 @@
 // Tips, the tooltips: owners register groups of {hit area, text}; when the pointer has rested for 30
 // frames over a hit area of an enabled group, the text is drawn in a small framed box near it.
-// Group handles are 0x590000 | slot; a group's owner index (0-63) is also the layer of its tip.
+// Group handles are 0x590000 | slot; a group's owner index (0-63) orders the search. The tip draws on
+// layer kTipLayer, above every window (windows take layers 4 and deeper) and below the cursor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -40,6 +41,7 @@ class Tips {
   static constexpr int32_t kTag = 0x59;
   static constexpr int kRestFrames = 30;
   static constexpr int kParts = 24;
+  static constexpr int kTipLayer = 2;
 
   Tips();
   ~Tips();

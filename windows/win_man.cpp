@@ -39,8 +39,8 @@ int SlotOf(int32_t handle) {
 WinMan::WinMan() {
   TPXload(&parts_tex_, "winparts");
   TPXload(&tex_icon_, "icon");
-  if (TPXcreate(&tex_label_, 256, 256, "WinMan") != kTpxOk) tex_label_ = 0;
   TPXload(&tex_cal_, "win_cal");
+  if (TPXcreate(&tex_label_, 256, 256, "WinMan") != kTpxOk) tex_label_ = 0;
   DrawLabelAtlas();
   cst_block_ = CstDefaultBlock();
 }

@@ -188,7 +188,7 @@ TEST_F(PointerTest, TipShowsAfterThirtyFramesOfRest) {
   EXPECT_EQ(Frames(tips, 40), 30);
   SprRec* r = Rec(tips.Sprite());
   EXPECT_EQ(r->visible, 1);
-  EXPECT_EQ(r->layer, 13);
+  EXPECT_EQ(r->layer, Tips::kTipLayer);  // above every window, whatever the owner index
   EXPECT_EQ(tips.ShownSlot(), 0);
   // No new search while shown: a group of a lower owner index over the same point does not take over.
   int32_t lower = 0;
@@ -385,7 +385,7 @@ TEST_F(PointerTest, LowestOwnerWinsAndOwnerRulesApply) {
     MoveTo(x, y);
     Frames(tips, 30);
     if (!tips.Shown()) return -1;
-    EXPECT_EQ(Rec(tips.Sprite())->layer, tips.Group(0x590000 | tips.ShownSlot())->owner);
+    EXPECT_EQ(Rec(tips.Sprite())->layer, Tips::kTipLayer);
     return static_cast<int>(tips.Group(0x590000 | tips.ShownSlot())->owner);
   };
   EXPECT_EQ(shown_owner(50, 50), 20);

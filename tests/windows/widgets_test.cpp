@@ -121,6 +121,13 @@ TEST_F(WidgetTest, TooltipFollowsThePartAndGoesWithIt) {
   EXPECT_EQ(tips.Shown(), 0);
   rest(250, 180);
   EXPECT_EQ(tips.Shown(), 1);
+  // The tip of group 13 draws above its window (layer 4), not under it at layer 13.
+  SprRec* tip = nullptr;
+  ASSERT_EQ(SPRgetPtr(tips.Sprite(), &tip), 0);
+  EXPECT_LT(tip->layer, win->GetDepth());
+  Frame();
+  const SprPart& corner = tips.Parts()[0];
+  EXPECT_EQ(At(tip->x + 1, tip->y + 1), PartsTexel(corner.src_x + 1, corner.src_y + 1));
   EXPECT_EQ(b->ShowTip(0), 0);
   EXPECT_EQ(g->enabled, 0);
   const int32_t area = b->HitArea();

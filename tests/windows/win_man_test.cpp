@@ -344,6 +344,9 @@ TEST_F(WinTest, LabelAtlas) {
   }
   EXPECT_GT(inked, 20);
   EXPECT_EQ(beyond, 0);
+  // The three sheets are loaded before the atlas is made, so they take the pool's first slots.
+  EXPECT_LT(cWinMan->GetCalTex() & 0xFFFF, cWinMan->GetLabelTex() & 0xFFFF);
+  EXPECT_LT(cWinMan->GetIconTex() & 0xFFFF, cWinMan->GetCalTex() & 0xFFFF);
 }
 
 TEST_F(WinTest, CustomStatusBlockIsAlways68Bytes) {

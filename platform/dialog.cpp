@@ -116,6 +116,9 @@ ScreenBackend* Screen() {
     if (!(h && std::string_view(h) == "1")) {
       s.screen = dialog_detail::OpenScreen();
       if (!s.screen) std::fprintf(stderr, "dialog: no display, running without a window\n");
+      // The screen closes before the window and GUI host it stands on, which were made after this
+      // state and would otherwise be gone before its destructor runs.
+      if (s.screen) std::atexit([] { S().screen.reset(); });
     }
   }
   return s.screen.get();

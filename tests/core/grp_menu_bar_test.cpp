@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 #include "support/msgbox_recorder.h"
+#include "support/sdl_window_input.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,22 +70,6 @@ class GameMenuBarTest : public testing::Test {
     plat::SetFixedStepTick(static_cast<uint64_t>(AppLoopTicks()) + 1);
     AppFrame();
   }
-  static void Push(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
   void ExpectWindowed() {
     int w = 0, h = 0;
     plat::GetWindowSize(&w, &h);
@@ -118,8 +103,8 @@ TEST_F(GameMenuBarTest, TheWindowIsTheClientAreaWithTheBarAboveItAndComesBackAft
 }
 
 TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
-  Push(SDL_MOUSEMOTION, 30, bar + 10);
-  Push(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
+  PushMouse(SDL_MOUSEMOTION, 30, bar + 10);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
   DispatchAll();
   Tick();
   const PadMouse* mouse = PADgetMouse();
@@ -127,8 +112,8 @@ TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
   EXPECT_EQ(mouse->y, 10);
   EXPECT_EQ(mouse->pressed & 1, 1);
   EXPECT_EQ(App.SystemCursorShown, 0);  // inside the client area: the game draws the cursor
-  Push(SDL_MOUSEBUTTONUP, 30, bar + 10);
-  Push(SDL_MOUSEMOTION, 30, bar - 3);  // over the bar: above the client area
+  PushMouse(SDL_MOUSEBUTTONUP, 30, bar + 10);
+  PushMouse(SDL_MOUSEMOTION, 30, bar - 3);  // over the bar: above the client area
   DispatchAll();
   Tick();
   EXPECT_EQ(mouse->y, -5000);
@@ -137,13 +122,13 @@ TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
 }
 
 TEST_F(GameMenuBarTest, APressOnTheBarRunsTheMenuLoopAndNotTheGamesClick) {
-  Push(SDL_MOUSEMOTION, 20, bar / 2);
+  PushMouse(SDL_MOUSEMOTION, 20, bar / 2);
   DispatchAll();
   Tick();
   int loop_flag = -1;
   plat::gui::SetModalFrameHook([&](int f) {
     if (f == 1) loop_flag = App.MenuLoopActive;
-    if (f == 2) Push(SDL_MOUSEBUTTONUP, 20, bar / 2);
+    if (f == 2) PushMouse(SDL_MOUSEBUTTONUP, 20, bar / 2);
     if (f == 4) {
       SDL_Event e{};
       e.type = SDL_KEYDOWN;
@@ -151,7 +136,7 @@ TEST_F(GameMenuBarTest, APressOnTheBarRunsTheMenuLoopAndNotTheGamesClick) {
       SDL_PushEvent(&e);
     }
   });
-  Push(SDL_MOUSEBUTTONDOWN, 20, bar / 2);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, bar / 2);
   DispatchAll();
   EXPECT_EQ(loop_flag, 1);  // the menu loop ran, entered and left by its messages
   EXPECT_EQ(App.MenuLoopActive, 0);

@@ -1,7 +1,6 @@
 // cvtool's wav and movie commands: what they write is read back by the game's own loaders, and bad
 // arguments give a one-line error with exit code 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -9,26 +8,9 @@
 #include "platform/audio_wav.h"
 #include "platform/movie.h"
 #include "support/audio_measure.h"
+#include "support/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-};
-
-ToolRun Cvtool(const std::string& args) {
-  std::string cmd = std::string(CV5_BUILD_DIR) + "/cvtool " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 TEST(CvtoolWav, WritesTheFormatAskedFor) {
   TempFolder dir;

@@ -23,8 +23,8 @@
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 #include "support/msgbox_recorder.h"
-#include "support/sdl_window_input.h"
 #include "support/temp_dir.h"
+#include "support/window_probe.h"
 
 namespace {
 
@@ -70,15 +70,6 @@ class GameMenuBarTest : public testing::Test {
     plat::SetFixedStepTick(static_cast<uint64_t>(AppLoopTicks()) + 1);
     AppFrame();
   }
-  void ExpectWindowed() {
-    int w = 0, h = 0;
-    plat::GetWindowSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    plat::GetWindowClientSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-  }
   TempDir game;
   MsgBoxRecorder boxes;
   int bar = 0;
@@ -89,7 +80,7 @@ TEST_F(GameMenuBarTest, TheWindowIsTheClientAreaWithTheBarAboveItAndComesBackAft
   ASSERT_EQ(GRPisWindowed(), 1);
   EXPECT_EQ(bar, plat::gui::MenuBarHeight());
   ASSERT_GT(bar, 0);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
   plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // Alt+Enter
   ASSERT_EQ(GRPisWindowed(), 0);
   EXPECT_EQ(plat::ClientTop(), 0);
@@ -98,7 +89,7 @@ TEST_F(GameMenuBarTest, TheWindowIsTheClientAreaWithTheBarAboveItAndComesBackAft
   EXPECT_EQ(h, 600);  // the frame alone is scaled to the screen
   plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);
   ASSERT_EQ(GRPisWindowed(), 1);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
   EXPECT_EQ(plat::WindowMenuBarHeight(), bar);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
-#include "support/sdl_window_input.h"
+#include "support/window_probe.h"
 
 namespace {
 

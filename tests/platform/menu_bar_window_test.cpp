@@ -21,7 +21,7 @@
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 #include "support/png_read.h"
-#include "support/sdl_window_input.h"
+#include "support/window_probe.h"
 
 namespace {
 
@@ -81,19 +81,6 @@ struct BarWindowFixture : ::testing::Test {
     plat::ClearMessages();
     plat::SetTestSettings({});
   }
-  void ExpectWindowed() {
-    int w = 0, h = 0;
-    plat::GetWindowSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    plat::GetWindowClientSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    plat::GetLogicalSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    EXPECT_EQ(plat::ClientTop(), bar);
-  }
   plat::Menu menu;
   int bar = 0;
   std::vector<uint32_t> frame;
@@ -103,7 +90,7 @@ TEST_F(BarWindowFixture, TheWindowIsTheClientAreaAndTheBarAboveIt) {
   EXPECT_EQ(bar, plat::gui::MenuBarHeight());
   EXPECT_GT(bar, 15);
   EXPECT_LT(bar, 40);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
 
   plat::SetWindowFullscreen(true);
   int w = 0, h = 0, dw = 0, dh = 0;
@@ -117,7 +104,7 @@ TEST_F(BarWindowFixture, TheWindowIsTheClientAreaAndTheBarAboveIt) {
   EXPECT_EQ(h, 600);
 
   plat::SetWindowFullscreen(false);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
 
   plat::gui::DetachMenuBar();
   plat::GetWindowSize(&w, &h);

@@ -17,7 +17,7 @@
 #include "platform/window_instance.h"
 #include "platform/window_sdl.h"
 #include "support/png_read.h"
-#include "support/sdl_window_input.h"
+#include "support/window_probe.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Running the project's command-line tools from tests: a shell command's exit code with its standard
 // output and standard error together, and cvtool from the build folder.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,3 +26,9 @@ inline ToolRun RunCommand(const std::string& cmd) {
 }
 
 inline ToolRun Cvtool(const std::string& args) { return RunCommand(std::string(CV5_BUILD_DIR) + "/cvtool " + args); }
+
+// How the tools refuse: exit code 1 and one line of text.
+inline ::testing::AssertionResult FailsWithOneLine(const ToolRun& r) {
+  if (r.code == 1 && std::count(r.out.begin(), r.out.end(), '\n') == 1) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit code " << r.code << ", output: " << r.out;
+}

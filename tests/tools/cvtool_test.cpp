@@ -154,9 +154,8 @@ TEST_F(CvtoolTest, BadInputGivesOneLineNamingTheFileAndExitCode1) {
   };
   for (const Case& c : cases) {
     ToolRun r = Cvtool(c.args);
-    EXPECT_EQ(r.code, 1) << c.args << "\n" << r.out;
+    EXPECT_TRUE(FailsWithOneLine(r)) << c.args;
     EXPECT_NE(r.out.find(c.names), std::string::npos) << c.args << "\n" << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
   }
   for (const char* cmd : {"table", "untable", "pic", "unpic", "pkg", "unpkg"}) {
     ToolRun r = Cvtool(std::string(cmd) + " --help");

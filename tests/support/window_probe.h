@@ -1,10 +1,13 @@
 // Driving and reading the main window in tests on the dummy driver: mouse and key events pushed into
-// SDL's queue as the window system would send them, and pixels read back from the window.
+// SDL's queue as the window system would send them, pixels read back from the window, and the
+// windowed sizes with a menu bar.
 #pragma once
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "platform/window.h"
 #include "platform/window_sdl.h"
 
 // A mouse move (SDL_MOUSEMOTION) or a press or release of button at x, y in logical pixels.
@@ -41,4 +44,20 @@ inline uint32_t WindowPixel(int x, int y) {
   SDL_Rect r{x, y, 1, 1};
   SDL_RenderReadPixels(plat::NativeRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
   return px | 0xFF000000u;
+}
+
+// Windowed with a menu bar of bar rows: the window is the 800 x 600 client area with the bar's strip
+// above it, and the renderer's logical area the same.
+inline void ExpectWindowedWithBar(int bar) {
+  int w = 0, h = 0;
+  plat::GetWindowSize(&w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600 + bar);
+  plat::GetWindowClientSize(&w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  plat::GetLogicalSize(&w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600 + bar);
+  EXPECT_EQ(plat::ClientTop(), bar);
 }

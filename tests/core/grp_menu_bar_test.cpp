@@ -120,12 +120,7 @@ TEST_F(GameMenuBarTest, APressOnTheBarRunsTheMenuLoopAndNotTheGamesClick) {
   plat::gui::SetModalFrameHook([&](int f) {
     if (f == 1) loop_flag = App.MenuLoopActive;
     if (f == 2) PushMouse(SDL_MOUSEBUTTONUP, 20, bar / 2);
-    if (f == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&e);
-    }
+    if (f == 4) PushKey(SDL_SCANCODE_ESCAPE);
   });
   PushMouse(SDL_MOUSEBUTTONDOWN, 20, bar / 2);
   DispatchAll();

@@ -13,27 +13,12 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
+#include "support/gui_window_fixture.h"
 #include "support/window_probe.h"
 
 namespace {
 
-struct GuiFixture : ::testing::Test {
-  void SetUp() override {
-    plat::ClearMessages();
-    std::string error;
-    ASSERT_TRUE(plat::OpenWindow({"Corvanta Five", 800, 600, false}, &error)) << error;
-    ASSERT_TRUE(plat::gui::Init());
-    frame_.assign(800 * 600, 0xFF204080u);
-    plat::PresentFrame(frame_.data(), 800, 600, 800);
-  }
-  void TearDown() override {
-    plat::gui::SetModalFrameHook({});
-    plat::gui::Shutdown();
-    plat::CloseWindow();
-    plat::ClearMessages();
-  }
-  std::vector<uint32_t> frame_;
-};
+using GuiFixture = GuiWindowFixture;
 
 TEST_F(GuiFixture, TheFaceIsTheKaiFace) { EXPECT_EQ(plat::gui::FontFamily(), "AR PL UKai TW"); }
 
@@ -104,9 +89,9 @@ TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameWithTheArrowAndGoneAfter) {
   plat::gui::ScreenMessageBox(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."), plat::MsgButtons::Ok);
   EXPECT_TRUE(arrow_during_box);
   EXPECT_FALSE(plat::SystemCursorVisible());
-  EXPECT_EQ(corner, frame_[0]);  // the game frame stays under the box
-  EXPECT_NE(centre, frame_[0]);  // the box covers the middle
-  EXPECT_EQ(WindowPixel(400, 300), frame_[0]);
+  EXPECT_EQ(corner, frame[0]);  // the game frame stays under the box
+  EXPECT_NE(centre, frame[0]);  // the box covers the middle
+  EXPECT_EQ(WindowPixel(400, 300), frame[0]);
 }
 
 TEST_F(GuiFixture, ABoxInsideABoxReturnsToTheOuterOne) {

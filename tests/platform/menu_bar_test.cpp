@@ -14,18 +14,15 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
+#include "support/gui_window_fixture.h"
 #include "support/window_probe.h"
 
 namespace {
 
-struct MenuBarFixture : ::testing::Test {
+struct MenuBarFixture : GuiWindowFixture {
   void SetUp() override {
-    plat::ClearMessages();
-    std::string error;
-    ASSERT_TRUE(plat::OpenWindow({"Corvanta Five", 800, 600, false}, &error)) << error;
-    ASSERT_TRUE(plat::gui::Init());
-    frame.assign(800 * 600, 0xFF204080u);
-    plat::PresentFrame(frame.data(), 800, 600, 800);
+    GuiWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     plat::MenuItem file;
     file.kind = plat::MenuItem::Popup;
     file.text_utf8 = "File(&F)";
@@ -44,13 +41,6 @@ struct MenuBarFixture : ::testing::Test {
       return plat::DefWindowProc(m);
     });
   }
-  void TearDown() override {
-    plat::SetWindowProc({});
-    plat::gui::SetModalFrameHook({});
-    plat::gui::Shutdown();
-    plat::CloseWindow();
-    plat::ClearMessages();
-  }
   // The centre of item k of the open first menu, from the style's measures.
   static std::pair<int, int> ItemCentre(int k) {
     const ImGuiStyle& st = ImGui::GetStyle();
@@ -67,7 +57,6 @@ struct MenuBarFixture : ::testing::Test {
     return id;
   }
   plat::Menu menu;
-  std::vector<uint32_t> frame;
   std::vector<uint32_t> seen;
 };
 
@@ -134,12 +123,7 @@ TEST_F(MenuBarFixture, EscapeClosesTheMenusWithoutAChoice) {
   plat::gui::SetModalFrameHook([&](int f) {
     frames = f + 1;
     if (f == 1) PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
-    if (f == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&e);
-    }
+    if (f == 4) PushKey(SDL_SCANCODE_ESCAPE);
   });
   EXPECT_EQ(plat::gui::RunMenuLoop(menu), 0);
   EXPECT_LE(frames, 8);

@@ -74,12 +74,17 @@ void AppTickEnd(long tick);
 
 // Loop ticks so far: every due frame, whether the frame step then did its work or was paused.
 long AppLoopTicks();
+// Starts the count again from 0 (start-up does, as the clocks start again there).
+void AppResetLoopTicks();
 
 // Test hook: replaces the single-instance key (tests in one folder run side by side); empty restores
 // the title (and the folder, headless).
 void AppSetInstanceKey(const std::string& key);
 // Test hook: the game folder (with its trailing '/') instead of the running program's; empty restores it.
 void AppSetGameFolder(const std::string& folder);
+// Test hook: whether a drive letter is a CD-ROM drive, instead of the system's drive types; null
+// restores them.
+void AppSetDriveTypeHook(int (*is_cdrom)(char letter));
 
 // Test hook: while set, every creation and destruction step of start-up and teardown appends its
 // name ("TimerMan", "~Tsks", "GRPcreate", ...) in the order it runs.

@@ -93,6 +93,7 @@ bool CursorAndMenuBand() {
 }  // namespace
 
 long AppLoopTicks() { return g_ticks; }
+void AppResetLoopTicks() { g_ticks = 0; }
 
 void AppSetQuitNoAsk(int ask) {
   App.CloseRequest = 1;

@@ -36,6 +36,7 @@
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
+#include "platform/disk.h"
 #include "platform/gui_host.h"
 #include "platform/gui_host_msgbox.h"
 #include "platform/messages.h"
@@ -52,7 +53,13 @@ namespace {
 
 std::vector<std::string>* g_step_log = nullptr;
 std::string g_instance_key;
-std::string g_game_folder;  // test hook: the game folder instead of the program's
+std::string g_game_folder;                 // test hook: the game folder instead of the program's
+int (*g_is_cdrom)(char letter) = nullptr;  // test hook: the drive types instead of the system's
+
+bool IsCdRomDrive(char letter) {
+  if (g_is_cdrom) return g_is_cdrom(letter) != 0;
+  return plat::GetDriveType(letter) == plat::DriveType::CdRom;
+}
 
 // Each creation and destruction step is logged for tests and traced (CV5_TRACE=1 shows it).
 void Step(const char* name) {
@@ -86,6 +93,7 @@ void StartPlatform() {
   const plat::TestSettings& ts = plat::GetTestSettings();
   if (ts.headless) plat::ApplyHeadlessDrivers();
   plat::SetFixedStep(ts.fixed_step);
+  AppResetLoopTicks();  // tick numbers and the fixed clock start together
   plat::ClearMessages();
   // A player sees real boxes; headless runs and scripted answers (CV5_MSGBOX) keep the logged form.
   if (!ts.headless && !std::getenv("CV5_MSGBOX")) plat::gui::InstallScreenMessageBoxes();
@@ -96,6 +104,7 @@ void StartPlatform() {
 void AppSetStepLog(std::vector<std::string>* log) { g_step_log = log; }
 void AppSetInstanceKey(const std::string& key) { g_instance_key = key; }
 void AppSetGameFolder(const std::string& folder) { g_game_folder = folder; }
+void AppSetDriveTypeHook(int (*is_cdrom)(char letter)) { g_is_cdrom = is_cdrom; }
 
 int AppFindInstance() {
   std::string key = kGrpWindowTitle;
@@ -114,8 +123,10 @@ int FindGameFolder(const char* /*file_name*/, char* buffer, int buffer_size) {
   if (buffer_size <= 0) return 0;
   if (folder.size() + 1 > static_cast<size_t>(buffer_size)) folder.clear();
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-  // No drive letters are mapped to disc drives yet: no CD-ROM drive.
+  // Every letter is asked for its type; the last CD-ROM drive is the one the opening looks at.
   App.CdDriveLetter = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (IsCdRomDrive(letter)) App.CdDriveLetter = letter;
   return 0;
 }
 

@@ -91,4 +91,6 @@ void GRPrelease() {
   plat::gui::DetachMenuBar();
   plat::SetPresentHandler({});
   VPsetPostHook(nullptr);
+  // The menu goes with the window it was attached to.
+  plat::WindowMenu().Clear();
 }

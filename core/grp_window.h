@@ -18,7 +18,7 @@ void GRPsetForeground();
 // Shows the movie's picture while its video is shown (the loop calls it every tick while the frame
 // step draws nothing; a repaint of the movie window too); nothing otherwise.
 void GRPpresentMovie();
-// Releases the device (and the menu, once there is one).
+// Releases the device and detaches and destroys the window's menu.
 void GRPrelease();
 
 // The window's title as the system shows it (UTF-8) and the window class name.

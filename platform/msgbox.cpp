@@ -36,14 +36,7 @@ ScriptedAnswers& EnvAnswers() {
 }
 
 MsgAnswer DefaultHandler(std::string_view caption, std::string_view, MsgButtons buttons) {
-  ScriptedAnswers& a = EnvAnswers();
-  MsgAnswer answer = a.Answer(Big5ToUtf8(caption), buttons);
-  if (a.DefaultCount() >= 100) {
-    std::fprintf(stderr, "msgbox: 100 boxes answered by default, giving up\n");
-    std::fflush(stderr);
-    std::exit(3);
-  }
-  return answer;
+  return EnvAnswers().Answer(Big5ToUtf8(caption), buttons);
 }
 
 std::mutex g_lock;
@@ -132,6 +125,12 @@ MsgAnswer MessageBox(std::string_view caption, std::string_view text, MsgButtons
     }
   }
   std::fprintf(stderr, "msgbox: %s: %s -> %s\n", Big5ToUtf8(caption).c_str(), shown.c_str(), AnswerName(answer));
+  // A scripted run that keeps meeting boxes nobody answers fails, after logging the last one.
+  if (!handler && EnvAnswers().DefaultCount() >= 100) {
+    std::fprintf(stderr, "msgbox: 100 boxes answered by default, giving up\n");
+    std::fflush(stderr);
+    std::exit(3);
+  }
   return answer;
 }
 

@@ -1,42 +1,22 @@
 // cvtool table / untable: UTF-8 text tables to ".b" files (Big5, CR LF, the line transform) and back.
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/str.h"
 #include "platform/big5.h"
 #include "tools/commands.h"
+#include "tools/table_text.h"
 #include "tools/tool_io.h"
 
 namespace {
-
-constexpr size_t kMaxLine = 511;  // the readers' line buffer holds 512 bytes with its terminator
 
 int RunTable(int argc, char** argv) {
   if (argc != 2) return cvtool::Usage("table");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("table", argv[0], "cannot read");
-  std::string text(in.begin(), in.end());
-  std::string out;
-  size_t start = 0;
-  int number = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string big5 = plat::Utf8ToBig5(line);
-    if (std::count(big5.begin(), big5.end(), '?') != std::count(line.begin(), line.end(), '?'))
-      return cvtool::Fail("table", argv[0], "line " + std::to_string(number) + ": a character has no Big5 form");
-    if (big5.size() > kMaxLine)
-      return cvtool::Fail("table", argv[0], "line " + std::to_string(number) + ": longer than 511 bytes in Big5");
-    if (std::any_of(big5.begin(), big5.end(), [](char c) { return c == '\r' || c == '\0'; }))
-      return cvtool::Fail("table", argv[0], "line " + std::to_string(number) + ": holds a CR or NUL byte");
-    out += StrEncodeLine(big5);
-    out += "\r\n";
-  }
+  std::string out, error;
+  if (!cvtool::TableFromText(std::string(in.begin(), in.end()), &out, &error))
+    return cvtool::Fail("table", argv[0], error);
   if (!cvtool::WriteWholeFile(argv[1], out.data(), out.size())) return cvtool::Fail("table", argv[1], "cannot write");
   return 0;
 }

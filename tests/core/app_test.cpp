@@ -36,6 +36,7 @@
 #include "model/calendar.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
+#include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/movie.h"
 #include "platform/test_settings.h"
@@ -104,6 +105,7 @@ struct AppFixture : ::testing::Test {
     AppSetStepLog(nullptr);
     AppSetInstanceKey("");
     AppSetGameFolder("");
+    AppSetDriveTypeHook(nullptr);
     SetTaskFactory(0x70, previous_factory);
     g_probe = nullptr;
     plat::SetTestSettings({});
@@ -220,6 +222,7 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   EXPECT_EQ(cTexMan, nullptr);
   EXPECT_EQ(cMeveSys, nullptr);
   EXPECT_EQ(GRPgetDevice(), nullptr);
+  EXPECT_TRUE(plat::WindowMenu().Empty());  // destroyed with the device
   EXPECT_FALSE(plat::WindowIsOpen());
 }
 
@@ -245,6 +248,30 @@ TEST_F(AppFixture, TheApplicationStateStartsAsThePartsSay) {
   EXPECT_EQ(GRPisWindowed(), 1);
   EXPECT_EQ(GRPgetRenderEnable(), 1);
   Stop();
+}
+
+// The drive letters the stand-in drive list reports as CD-ROM drives.
+std::string g_cd_letters;
+int IsTestCdRom(char letter) { return g_cd_letters.find(letter) != std::string::npos; }
+
+TEST_F(AppFixture, TheDiscDriveIsTheLastCdRomLetter) {
+  const std::vector<std::pair<std::string, int32_t>> cases = {
+      {"", 0}, {"D", 'D'}, {"DF", 'F'}, {"AZ", 'Z'}, {"E", 'E'},
+  };
+  AppSetDriveTypeHook(&IsTestCdRom);
+  for (const auto& [letters, want] : cases) {
+    g_cd_letters = letters;
+    App.CdDriveLetter = -1;
+    char found[1024] = {};
+    EXPECT_EQ(FindGameFolder("CV5.EXE", found, sizeof found), 0);
+    EXPECT_EQ(App.CdDriveLetter, want) << letters;
+  }
+  // Start-up fills it with the game folder.
+  g_cd_letters = "G";
+  Start();
+  EXPECT_EQ(App.CdDriveLetter, 'G');
+  Stop();
+  AppSetDriveTypeHook(nullptr);
 }
 
 struct QuitCase {

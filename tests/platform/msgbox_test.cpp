@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using plat::MsgAnswer;
 using plat::MsgButtons;
 
@@ -37,4 +40,17 @@ TEST(ScriptedAnswers, BadWordIsAnError) {
   std::string err;
   EXPECT_FALSE(a.Parse("yes,maybe", &err));
   EXPECT_NE(err.find("maybe"), std::string::npos);
+}
+
+TEST(MessageBoxDeathTest, TheHundredthDefaultAnswerIsLoggedAndEndsTheRunWithCode3) {
+  // A fresh process, so that no earlier box has used up defaults.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  unsetenv("CV5_MSGBOX");
+  plat::SetMsgBoxHandler({});
+  EXPECT_EXIT(
+      {
+        for (int i = 1; i <= 200; ++i) plat::MessageBox("c", "box " + std::to_string(i), MsgButtons::Ok);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(3), "msgbox: c: box 99 -> ok\nmsgbox: c: box 100 -> ok\nmsgbox: 100 boxes");
 }

@@ -1,0 +1,150 @@
+// cvtool sample: builds the sample game's sources (a folder tree of text files) into a game folder,
+// each source through the writer of its format; the folder layout is kept, so "et/11.b.txt" becomes
+// "et/11.b". Kinds, by the end of the source name:
+//   .b.txt    a text table (UTF-8 lines)             -> .b
+//   .pic      a picture recipe (tools/pic_recipe.h)  -> .bm
+//   .mm.txt   an animation in the text form of mm    -> .mm
+//   .mev      an event-script source                 -> .BBN
+//   .wav.txt  a tone: "tone HZ MS [RATE CHANNELS BITS]" -> .wav
+// Files ending in .md are notes and are skipped; any other file is an error.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/mime_format.h"
+#include "core/tpx_load_format.h"
+#include "platform/audio_wav.h"
+#include "platform/image.h"
+#include "script/mev_asm.h"
+#include "tools/commands.h"
+#include "tools/mm_text.h"
+#include "tools/pic_recipe.h"
+#include "tools/table_text.h"
+#include "tools/tool_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// One source's output bytes; false with the reason.
+using Builder = bool (*)(const std::string& source, const std::string& text, std::vector<uint8_t>* out,
+                         std::string* error);
+
+bool BuildTable(const std::string&, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  std::string bytes;
+  if (!cvtool::TableFromText(text, &bytes, error)) return false;
+  out->assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool BuildPicture(const std::string&, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  plat::Image img;
+  if (!cvtool::RenderPicRecipe(text, &img, error)) return false;
+  *out = TpxWriteBm(img);
+  return true;
+}
+
+bool BuildAnimation(const std::string&, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  std::istringstream in(text);
+  MmFile file;
+  if (!cvtool::MmFromText(in, &file, error)) {
+    *error = "line " + *error;
+    return false;
+  }
+  *out = MmWrite(file);
+  return true;
+}
+
+bool BuildScript(const std::string& source, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  mev::AsmOptions opt;
+  opt.file = source;
+  mev::AsmResult r = mev::Assemble(text, opt);
+  if (!r.ok) {
+    *error = r.Report();
+    while (!error->empty() && error->back() == '\n') error->pop_back();
+    return false;
+  }
+  *out = std::move(r.bytes);
+  return true;
+}
+
+bool BuildTone(const std::string&, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  std::istringstream in(text);
+  std::string word;
+  long hz = -1, ms = -1, rate = 44100, channels = 2, bits = 16;
+  if (!(in >> word) || word != "tone" || !(in >> hz >> ms) || hz < 0 || hz > 20000 || ms < 1 || ms > 600000) {
+    *error = "expected 'tone HZ MS [RATE CHANNELS BITS]' (HZ 0-20000, MS 1-600000)";
+    return false;
+  }
+  if (in >> rate) {
+    if (!(in >> channels >> bits) || rate < 100 || rate > 192000 || channels < 1 || channels > 2 ||
+        (bits != 8 && bits != 16)) {
+      *error = "RATE CHANNELS BITS must be 100-192000, 1-2 and 8 or 16";
+      return false;
+    }
+  }
+  const plat::PcmFormat f{int(channels), int(rate), int(bits), int(channels * bits / 8)};
+  const std::vector<uint8_t> pcm = plat::MakeTone(f, double(hz), int(ms));
+  *out = plat::WavHeader(f, static_cast<uint32_t>(pcm.size()));
+  out->insert(out->end(), pcm.begin(), pcm.end());
+  return true;
+}
+
+struct Kind {
+  const char* source_end;
+  const char* output_end;
+  Builder build;
+};
+constexpr Kind kKinds[] = {
+    {".b.txt", ".b", BuildTable},  {".pic", ".bm", BuildPicture},   {".mm.txt", ".mm", BuildAnimation},
+    {".mev", ".BBN", BuildScript}, {".wav.txt", ".wav", BuildTone},
+};
+
+int RunSample(int argc, char** argv) {
+  if (argc != 2) return cvtool::Usage("sample");
+  const fs::path src = argv[0], dst = argv[1];
+  std::error_code ec;
+  if (!fs::is_directory(src, ec)) return cvtool::Fail("sample", src.string(), "not a folder");
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file()) files.push_back(it->path());
+  if (ec) return cvtool::Fail("sample", src.string(), "cannot list: " + ec.message());
+  std::sort(files.begin(), files.end());
+  int written = 0;
+  for (const fs::path& file : files) {
+    const std::string rel = file.lexically_relative(src).generic_string();
+    if (EndsWith(rel, ".md")) continue;
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+      if (EndsWith(rel, k.source_end)) kind = &k;
+    if (!kind) return cvtool::Fail("sample", file.string(), "not a kind of source the sample builds");
+    std::vector<uint8_t> in, out;
+    if (!cvtool::ReadWholeFile(file.string(), &in)) return cvtool::Fail("sample", file.string(), "cannot read");
+    std::string error;
+    if (!kind->build(file.string(), std::string(in.begin(), in.end()), &out, &error))
+      return cvtool::Fail("sample", file.string(), error);
+    const fs::path target =
+        dst / (rel.substr(0, rel.size() - std::char_traits<char>::length(kind->source_end)) + kind->output_end);
+    fs::create_directories(target.parent_path(), ec);
+    if (ec || !cvtool::WriteWholeFile(target.string(), out))
+      return cvtool::Fail("sample", target.string(), "cannot write");
+    ++written;
+  }
+  std::printf("cvtool sample: %d files written to %s\n", written, dst.string().c_str());
+  return 0;
+}
+
+cvtool::Registrar sample({"sample", "SRC OUTDIR",
+                          "build the sample game's sources in SRC (tables .b.txt, picture recipes .pic, animations "
+                          ".mm.txt, scripts .mev, tones .wav.txt) into the game folder OUTDIR",
+                          RunSample});
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/big5.h"
 #include "platform/dialog_internal.h"
+#include "platform/text_trim.h"
 
 namespace plat {
 namespace {
@@ -33,13 +34,6 @@ struct State {
 
 State& S() {
   static State s;
-  return s;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
   return s;
 }
 
@@ -116,6 +110,9 @@ ScreenBackend* Screen() {
     if (!(h && std::string_view(h) == "1")) {
       s.screen = dialog_detail::OpenScreen();
       if (!s.screen) std::fprintf(stderr, "dialog: no display, running without a window\n");
+      // The screen closes before the window and GUI host it stands on, which were made after this
+      // state and would otherwise be gone before its destructor runs.
+      if (s.screen) std::atexit([] { S().screen.reset(); });
     }
   }
   return s.screen.get();

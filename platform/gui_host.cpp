@@ -1,5 +1,6 @@
-// The GUI host: the ImGui context on the window's renderer, the Kai face built from the glyphs of the
-// texts shown, GUI frames rendered into an overlay texture over the last game frame, the modal loop.
+// The GUI host: the ImGui context on the window's renderer, the configured face built from the glyphs
+// of the texts shown, GUI frames rendered into an overlay texture over the last frame and the
+// program's underlay, the modal loop.
 #include "platform/gui_host.h"
 
 #include <SDL.h>
@@ -22,11 +23,12 @@ namespace plat::gui {
 namespace {
 
 // ImGui sizes a face by ascent + descent; this face's is 1130/1024 of the em.
+// (The Ming face has the same proportions.)
 constexpr float kFontSize = 16.0f * 1130.0f / 1024.0f;
-constexpr char kFamily[] = "AR PL UKai TW";
 
 struct Host {
   bool ready = false;
+  HostConfig cfg;
   ImGuiContext* ctx = nullptr;
   SDL_Texture* ui = nullptr;  // the GUI layer, drawn over the frame while shown
   int ui_w = 0;               // its size: the renderer's logical size when it was made
@@ -57,8 +59,9 @@ void FindFace() {
   Host& h = H();
   h.font_path.clear();
   h.family = "ImGui default";
+  const std::string& want = h.cfg.face;
   if (!FcInit()) return;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(want.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
@@ -68,18 +71,17 @@ void FindFace() {
     FcChar8* file = nullptr;
     int index = 0;
     // fontconfig falls back to any face silently: take the match only when it is the family asked for.
-    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<char*>(family)) == kFamily &&
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && reinterpret_cast<char*>(family) == want &&
         FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       h.font_path = reinterpret_cast<char*>(file);
       h.font_index = index;
-      h.family = kFamily;
+      h.family = want;
     }
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
-  if (h.font_path.empty()) std::fprintf(stderr, "gui: the face \"%s\" is missing; texts may not show\n", kFamily);
+  if (h.font_path.empty()) std::fprintf(stderr, "gui: the face \"%s\" is missing; texts may not show\n", want.c_str());
 }
 
 void RebuildFonts() {
@@ -120,6 +122,16 @@ void TrackInput(const SDL_Event& e) {
   } else if (e.type == SDL_KEYDOWN) {
     h.keys_hit.insert(e.key.keysym.scancode);
   }
+}
+
+bool IsClose(const SDL_Event& e) {
+  return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+// Hands an event to the GUI.
+void FeedGui(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  TrackInput(e);
 }
 
 bool IsInputOrClose(const SDL_Event& e) {
@@ -217,12 +229,15 @@ void DropStrip() {
 
 }  // namespace
 
-bool Init() {
+bool Init() { return Init(HostConfig{}); }
+
+bool Init(const HostConfig& config) {
   Host& h = H();
   if (h.ready) return true;
   SDL_Renderer* r = NativeRenderer();
   if (!r || !NativeWindow()) return false;
   if (!FitLayer()) return false;
+  h.cfg = config;
   IMGUI_CHECKVERSION();
   h.ctx = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -231,7 +246,10 @@ bool Init() {
   io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   // Unhinted, every ASCII glyph is exactly half the em, as the game's own text layout assumes.
   io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_NoHinting;
-  ImGui::StyleColorsDark();
+  if (h.cfg.classic_style)
+    ImGui::StyleColorsClassic();
+  else
+    ImGui::StyleColorsDark();
   // A system box leaves its owner as it was: no dimming behind modal popups.
   ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);
   ImGui_ImplSDL2_InitForSDLRenderer(NativeWindow());
@@ -241,12 +259,21 @@ bool Init() {
   h.dirty = true;
   SetWindowOverlay([] {
     Host& host = H();
+    if (host.cfg.underlay) host.cfg.underlay();
     int w = 0, ht = 0;
     GetLogicalSize(&w, &ht);
     // A layer made for the other screen mode waits for the next GUI frame to be made again.
     if (host.ui_shown && host.ui && host.ui_w == w && host.ui_h == ht)
       SDL_RenderCopy(NativeRenderer(), host.ui, nullptr, nullptr);
+    if (host.cfg.on_composed) host.cfg.on_composed();
   });
+  if (h.cfg.owns_input) {
+    SetRawEventHook([](const SDL_Event& e) {
+      FeedGui(e);
+      if (IsClose(e) && H().cfg.on_close) H().cfg.on_close();
+      return true;  // nothing of a GUI-only program becomes a message
+    });
+  }
   h.ready = true;
   return true;
 }
@@ -255,6 +282,7 @@ void Shutdown() {
   Host& h = H();
   if (!h.ready) return;
   SetWindowOverlay({});
+  if (h.cfg.owns_input) SetRawEventHook({});
   SetMenuLoop({});  // the menu bar goes with the GUI
   if (h.strip) SetWindowMenuBar(0, {});
   DropStrip();
@@ -268,6 +296,8 @@ void Shutdown() {
   h.ui_shown = false;
   h.font = nullptr;
   h.glyphs.clear();
+  for (bool& d : h.mouse_down) d = false;
+  h.cfg = HostConfig{};
   h.ready = false;
 }
 
@@ -287,7 +317,7 @@ void UseText(std::string_view utf8) {
   }
 }
 
-ImFont* KaiFont() { return H().font; }
+ImFont* Face() { return H().font; }
 const std::string& FontFamily() { return H().family; }
 
 bool KeyPressedThisFrame(int sdl_scancode) { return H().keys_frame.count(sdl_scancode) != 0; }
@@ -308,7 +338,7 @@ int FrameHeightPx() {
 
 bool DrawStrip(int height, const std::function<void()>& draw) {
   Host& h = H();
-  if (!h.ready || height <= 0) return false;
+  if (!h.ready || !h.cfg.menu_strip || height <= 0) return false;
   if (!h.strip || h.strip_h != height) {
     DropStrip();
     h.strip = SDL_CreateTexture(NativeRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -339,8 +369,7 @@ bool RunModal(const std::function<bool()>& step) {
   int events = 0;
   std::function<bool(const SDL_Event&)> modal_hook = [&events](const SDL_Event& e) {
     ++events;
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    TrackInput(e);
+    FeedGui(e);
     return IsInputOrClose(e);
   };
   auto outer_hook = SetRawEventHook(modal_hook);
@@ -352,6 +381,7 @@ bool RunModal(const std::function<bool()>& step) {
     PumpWindowEvents(0);
     bool done = false;
     BeginFrame();
+    if (h.cfg.modal_base) h.cfg.modal_base();
     done = step();
     EndFrameAndShow();
     // A copy: the hook may replace itself while it runs.

@@ -1,4 +1,5 @@
-// The on-screen message boxes (OK, Yes/No, OK/Cancel): modal popups of the GUI host in the Kai face,
+// The on-screen message boxes (OK, Yes/No, OK/Cancel) of the game and the installer: modal popups of the
+// GUI host in its face,
 // over the last presented frame. Return takes the first button; Esc takes OK in an OK box and Cancel in
 // an OK/Cancel box (a Yes/No box has no way out but its buttons); Y and N answer a Yes/No box.
 #pragma once

@@ -38,28 +38,25 @@ uint32_t InputState::Acquire(InputDevice device) {
   return kInputOk;
 }
 
-uint32_t InputState::ReadKeyboard(uint8_t out[256]) {
-  const int i = Index(InputDevice::Keyboard);
+uint32_t InputState::ReadCheck(InputDevice device) {
+  const int i = Index(device);
   if (!exists_[i]) return kInputInvalidArgument;
   if (uint32_t code = read_failure_[i]) {
     read_failure_[i] = 0;
     acquired_[i] = false;
     return code;
   }
-  if (!acquired_[i]) return kInputNotAcquired;
+  return acquired_[i] ? kInputOk : kInputNotAcquired;
+}
+
+uint32_t InputState::ReadKeyboard(uint8_t out[256]) {
+  if (uint32_t code = ReadCheck(InputDevice::Keyboard)) return code;
   std::memcpy(out, keys_, sizeof keys_);
   return kInputOk;
 }
 
 uint32_t InputState::ReadMouse(MouseRead* out) {
-  const int i = Index(InputDevice::Mouse);
-  if (!exists_[i]) return kInputInvalidArgument;
-  if (uint32_t code = read_failure_[i]) {
-    read_failure_[i] = 0;
-    acquired_[i] = false;
-    return code;
-  }
-  if (!acquired_[i]) return kInputNotAcquired;
+  if (uint32_t code = ReadCheck(InputDevice::Mouse)) return code;
   out->wheel = wheel_;
   wheel_ = 0;
   std::memcpy(out->buttons, buttons_, sizeof buttons_);

@@ -75,6 +75,8 @@ class InputState {
 
  private:
   static int Index(InputDevice d) { return static_cast<int>(d); }
+  // Whether a read of the device may go ahead: kInputOk, or why not (a pending failure is used up).
+  uint32_t ReadCheck(InputDevice device);
   uint8_t keys_[256] = {};
   uint8_t buttons_[8] = {};
   int32_t wheel_ = 0;

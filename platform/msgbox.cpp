@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/big5.h"
+#include "platform/text_trim.h"
 
 namespace plat {
 namespace {
@@ -18,13 +19,6 @@ std::optional<MsgAnswer> ParseAnswer(std::string_view s) {
   if (s == "yes") return MsgAnswer::Yes;
   if (s == "no") return MsgAnswer::No;
   return std::nullopt;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
 }
 
 ScriptedAnswers& EnvAnswers() {

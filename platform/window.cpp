@@ -216,11 +216,22 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   w.width = desc.client_width;
   w.height = desc.client_height;
-  w.fullscreen = desc.fullscreen;
-  Uint32 flags = SDL_WINDOW_SHOWN | (desc.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow(desc.title_utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w.width,
-                              w.height, flags);
+  w.fullscreen = desc.fullscreen && !desc.cover_screen;
+  Uint32 flags = SDL_WINDOW_SHOWN | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (desc.cover_screen) {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    x = bounds.x;
+    y = bounds.y;
+    w.width = bounds.w;
+    w.height = bounds.h;
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
+  w.window = SDL_CreateWindow(desc.title_utf8.c_str(), x, y, w.width, w.height, flags);
   if (!w.window) return fail("SDL_CreateWindow");
+  // The window system may have given another size: the client area is what the window got.
+  if (desc.cover_screen) SDL_GetWindowSize(w.window, &w.width, &w.height);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return fail("SDL_CreateRenderer");

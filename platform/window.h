@@ -19,6 +19,9 @@ struct WindowDesc {
   int client_width = 800;
   int client_height = 600;
   bool fullscreen = false;
+  // A borderless window over the desktop's usable area, the client area its whole size (the sizes
+  // above are ignored); it is never switched to full screen.
+  bool cover_screen = false;
 };
 
 // Opens the main window (SDL video is started here). False with a reason when it cannot.

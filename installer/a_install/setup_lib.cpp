@@ -161,15 +161,9 @@ int setup_read_header(const char* source_folder, setup_disc_header* header) {
 }
 
 void setup_make_install_path() {
-  const std::string& p = E().install;
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (plat::IsBig5Lead(static_cast<uint8_t>(p[i])) && i + 1 < p.size()) {
-      ++i;
-      continue;
-    }
-    if ((p[i] == '\\' || p[i] == '/') && i > 0 && !(i == 2 && p[1] == ':')) a_file_mkdir(p.substr(0, i).c_str());
-  }
-  a_file_mkdir(p.c_str());
+  // Every folder above the install folder, then the folder itself.
+  a_file_make_path(E().install.c_str());
+  a_file_mkdir(E().install.c_str());
 }
 
 int setup_install(const char* install_folder, const char* source_folder, const char* uninstall_name,

@@ -24,6 +24,7 @@
 #include "platform/window_sdl.h"
 #include "support/msgbox_recorder.h"
 #include "support/temp_dir.h"
+#include "support/window_probe.h"
 
 namespace {
 
@@ -69,31 +70,6 @@ class GameMenuBarTest : public testing::Test {
     plat::SetFixedStepTick(static_cast<uint64_t>(AppLoopTicks()) + 1);
     AppFrame();
   }
-  static void Push(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
-  void ExpectWindowed() {
-    int w = 0, h = 0;
-    plat::GetWindowSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    plat::GetWindowClientSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-  }
   TempDir game;
   MsgBoxRecorder boxes;
   int bar = 0;
@@ -104,7 +80,7 @@ TEST_F(GameMenuBarTest, TheWindowIsTheClientAreaWithTheBarAboveItAndComesBackAft
   ASSERT_EQ(GRPisWindowed(), 1);
   EXPECT_EQ(bar, plat::gui::MenuBarHeight());
   ASSERT_GT(bar, 0);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
   plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // Alt+Enter
   ASSERT_EQ(GRPisWindowed(), 0);
   EXPECT_EQ(plat::ClientTop(), 0);
@@ -113,13 +89,13 @@ TEST_F(GameMenuBarTest, TheWindowIsTheClientAreaWithTheBarAboveItAndComesBackAft
   EXPECT_EQ(h, 600);  // the frame alone is scaled to the screen
   plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);
   ASSERT_EQ(GRPisWindowed(), 1);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
   EXPECT_EQ(plat::WindowMenuBarHeight(), bar);
 }
 
 TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
-  Push(SDL_MOUSEMOTION, 30, bar + 10);
-  Push(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
+  PushMouse(SDL_MOUSEMOTION, 30, bar + 10);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
   DispatchAll();
   Tick();
   const PadMouse* mouse = PADgetMouse();
@@ -127,8 +103,8 @@ TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
   EXPECT_EQ(mouse->y, 10);
   EXPECT_EQ(mouse->pressed & 1, 1);
   EXPECT_EQ(App.SystemCursorShown, 0);  // inside the client area: the game draws the cursor
-  Push(SDL_MOUSEBUTTONUP, 30, bar + 10);
-  Push(SDL_MOUSEMOTION, 30, bar - 3);  // over the bar: above the client area
+  PushMouse(SDL_MOUSEBUTTONUP, 30, bar + 10);
+  PushMouse(SDL_MOUSEMOTION, 30, bar - 3);  // over the bar: above the client area
   DispatchAll();
   Tick();
   EXPECT_EQ(mouse->y, -5000);
@@ -137,21 +113,16 @@ TEST_F(GameMenuBarTest, TheGameSeesTheMouseInClientPixelsBelowTheBar) {
 }
 
 TEST_F(GameMenuBarTest, APressOnTheBarRunsTheMenuLoopAndNotTheGamesClick) {
-  Push(SDL_MOUSEMOTION, 20, bar / 2);
+  PushMouse(SDL_MOUSEMOTION, 20, bar / 2);
   DispatchAll();
   Tick();
   int loop_flag = -1;
   plat::gui::SetModalFrameHook([&](int f) {
     if (f == 1) loop_flag = App.MenuLoopActive;
-    if (f == 2) Push(SDL_MOUSEBUTTONUP, 20, bar / 2);
-    if (f == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&e);
-    }
+    if (f == 2) PushMouse(SDL_MOUSEBUTTONUP, 20, bar / 2);
+    if (f == 4) PushKey(SDL_SCANCODE_ESCAPE);
   });
-  Push(SDL_MOUSEBUTTONDOWN, 20, bar / 2);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, bar / 2);
   DispatchAll();
   EXPECT_EQ(loop_flag, 1);  // the menu loop ran, entered and left by its messages
   EXPECT_EQ(App.MenuLoopActive, 0);

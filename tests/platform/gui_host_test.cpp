@@ -13,58 +13,12 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
+#include "support/gui_window_fixture.h"
+#include "support/window_probe.h"
 
 namespace {
 
-struct GuiFixture : ::testing::Test {
-  void SetUp() override {
-    plat::ClearMessages();
-    std::string error;
-    ASSERT_TRUE(plat::OpenWindow({"Corvanta Five", 800, 600, false}, &error)) << error;
-    ASSERT_TRUE(plat::gui::Init());
-    frame_.assign(800 * 600, 0xFF204080u);
-    plat::PresentFrame(frame_.data(), 800, 600, 800);
-  }
-  void TearDown() override {
-    plat::gui::SetModalFrameHook({});
-    plat::gui::Shutdown();
-    plat::CloseWindow();
-    plat::ClearMessages();
-  }
-  std::vector<uint32_t> frame_;
-};
-
-void PushKey(SDL_Scancode sc) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = sc;
-    SDL_PushEvent(&e);
-  }
-}
-
-void PushMouse(Uint32 type, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
-    e.motion.x = static_cast<int>(x);
-    e.motion.y = static_cast<int>(y);
-  } else {
-    e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(x);
-    e.button.y = static_cast<int>(y);
-  }
-  SDL_PushEvent(&e);
-}
-
-uint32_t ScreenPixel(int x, int y) {
-  uint32_t px = 0;
-  SDL_Rect r{x, y, 1, 1};
-  SDL_RenderReadPixels(plat::NativeRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  return px | 0xFF000000u;
-}
+using GuiFixture = GuiWindowFixture;
 
 TEST_F(GuiFixture, TheFaceIsTheKaiFace) { EXPECT_EQ(plat::gui::FontFamily(), "AR PL UKai TW"); }
 
@@ -127,17 +81,17 @@ TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameWithTheArrowAndGoneAfter) {
   plat::gui::SetModalFrameHook([&](int frame) {
     arrow_during_box = plat::SystemCursorVisible();
     if (frame == 2) {
-      centre = ScreenPixel(400, 300);
-      corner = ScreenPixel(5, 5);
+      centre = WindowPixel(400, 300);
+      corner = WindowPixel(5, 5);
       PushKey(SDL_SCANCODE_RETURN);
     }
   });
   plat::gui::ScreenMessageBox(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."), plat::MsgButtons::Ok);
   EXPECT_TRUE(arrow_during_box);
   EXPECT_FALSE(plat::SystemCursorVisible());
-  EXPECT_EQ(corner, frame_[0]);  // the game frame stays under the box
-  EXPECT_NE(centre, frame_[0]);  // the box covers the middle
-  EXPECT_EQ(ScreenPixel(400, 300), frame_[0]);
+  EXPECT_EQ(corner, frame[0]);  // the game frame stays under the box
+  EXPECT_NE(centre, frame[0]);  // the box covers the middle
+  EXPECT_EQ(WindowPixel(400, 300), frame[0]);
 }
 
 TEST_F(GuiFixture, ABoxInsideABoxReturnsToTheOuterOne) {
@@ -181,6 +135,92 @@ TEST_F(GuiFixture, InputDuringABoxDoesNotReachTheGameButWindowEventsDo) {
   while (plat::PeekMessage(&m))
     if (m.id != plat::kMsgPaint) ids.push_back(m.id);
   EXPECT_EQ(ids, std::vector<uint32_t>{plat::kMsgActivate});
+}
+
+// The installer's host: a window over the usable desktop, the Ming face, no menu strip, the program's
+// pictures under the GUI, its own windows under every modal frame, and all input to the GUI.
+struct CoveringHostFixture : ::testing::Test {
+  void SetUp() override {
+    plat::ClearMessages();
+    plat::WindowDesc desc;
+    desc.title_utf8 = "setup";
+    desc.cover_screen = true;
+    std::string error;
+    ASSERT_TRUE(plat::OpenWindow(desc, &error)) << error;
+    plat::gui::HostConfig cfg;
+    cfg.face = plat::gui::kMingFace;
+    cfg.menu_strip = false;
+    cfg.classic_style = true;
+    cfg.owns_input = true;
+    cfg.on_close = [this] { ++closes; };
+    cfg.underlay = [] {
+      SDL_SetRenderDrawColor(plat::NativeRenderer(), 0x20, 0xC0, 0x40, 255);
+      SDL_RenderFillRect(plat::NativeRenderer(), nullptr);
+    };
+    cfg.modal_base = [this] { ++base_frames; };
+    cfg.on_composed = [this] { ++composed; };
+    ASSERT_TRUE(plat::gui::Init(cfg));
+  }
+  void TearDown() override {
+    plat::gui::SetModalFrameHook({});
+    plat::gui::Shutdown();
+    plat::CloseWindow();
+    plat::ClearMessages();
+  }
+  int closes = 0;
+  int base_frames = 0;
+  int composed = 0;
+};
+
+TEST_F(CoveringHostFixture, TheWindowCoversTheDesktopWithTheMingFaceAndNoStrip) {
+  SDL_Rect bounds{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &bounds), 0);
+  int w = 0, h = 0;
+  plat::GetLogicalSize(&w, &h);
+  EXPECT_EQ(w, bounds.w);
+  EXPECT_EQ(h, bounds.h);
+  plat::GetWindowClientSize(&w, &h);
+  EXPECT_EQ(w, bounds.w);
+  EXPECT_EQ(h, bounds.h);
+  EXPECT_EQ(plat::gui::FontFamily(), "AR PL UMing TW");
+  EXPECT_FALSE(plat::gui::DrawStrip(20, [] {}));
+  EXPECT_EQ(plat::WindowMenuBarHeight(), 0);
+  EXPECT_EQ(plat::ClientTop(), 0);
+}
+
+TEST_F(CoveringHostFixture, ABoxSitsOverTheUnderlayAndTheProgramsWindows) {
+  int w = 0, h = 0;
+  plat::GetLogicalSize(&w, &h);
+  uint32_t centre = 0, corner = 0;
+  plat::gui::SetModalFrameHook([&](int frame) {
+    if (frame == 2) {
+      centre = WindowPixel(w / 2, h / 2);
+      corner = WindowPixel(2, 2);
+      PushKey(SDL_SCANCODE_ESCAPE);
+    }
+  });
+  EXPECT_EQ(plat::gui::ScreenMessageBox(B5("安裝"), B5("要取消安裝嗎？"), plat::MsgButtons::OkCancel),
+            plat::MsgAnswer::Cancel);
+  EXPECT_EQ(corner, 0xFF20C040u);
+  EXPECT_NE(centre, 0xFF20C040u);
+  EXPECT_GE(base_frames, 3);  // once in every modal frame
+  EXPECT_GE(composed, 3);
+  EXPECT_EQ(WindowPixel(w / 2, h / 2), 0xFF20C040u);  // the box is gone, the underlay stays
+}
+
+TEST_F(CoveringHostFixture, InputAndCloseGoToTheGuiNotToTheMessageQueue) {
+  PushMouse(SDL_MOUSEMOTION, 10, 10);
+  PushKey(SDL_SCANCODE_F1);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(plat::NativeWindow());
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  plat::PumpWindowEvents(0);
+  EXPECT_EQ(closes, 1);
+  plat::gui::DrawFrame([] { EXPECT_TRUE(plat::gui::KeyPressedThisFrame(SDL_SCANCODE_F1)); });
+  plat::Message m;
+  EXPECT_FALSE(plat::PeekMessage(&m)) << m.id;
 }
 
 }  // namespace

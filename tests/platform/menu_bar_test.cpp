@@ -14,17 +14,15 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
+#include "support/gui_window_fixture.h"
+#include "support/window_probe.h"
 
 namespace {
 
-struct MenuBarFixture : ::testing::Test {
+struct MenuBarFixture : GuiWindowFixture {
   void SetUp() override {
-    plat::ClearMessages();
-    std::string error;
-    ASSERT_TRUE(plat::OpenWindow({"Corvanta Five", 800, 600, false}, &error)) << error;
-    ASSERT_TRUE(plat::gui::Init());
-    frame.assign(800 * 600, 0xFF204080u);
-    plat::PresentFrame(frame.data(), 800, 600, 800);
+    GuiWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     plat::MenuItem file;
     file.kind = plat::MenuItem::Popup;
     file.text_utf8 = "File(&F)";
@@ -43,29 +41,6 @@ struct MenuBarFixture : ::testing::Test {
       return plat::DefWindowProc(m);
     });
   }
-  void TearDown() override {
-    plat::SetWindowProc({});
-    plat::gui::SetModalFrameHook({});
-    plat::gui::Shutdown();
-    plat::CloseWindow();
-    plat::ClearMessages();
-  }
-  static void Push(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
   // The centre of item k of the open first menu, from the style's measures.
   static std::pair<int, int> ItemCentre(int k) {
     const ImGuiStyle& st = ImGui::GetStyle();
@@ -82,7 +57,6 @@ struct MenuBarFixture : ::testing::Test {
     return id;
   }
   plat::Menu menu;
-  std::vector<uint32_t> frame;
   std::vector<uint32_t> seen;
 };
 
@@ -108,17 +82,17 @@ TEST_F(MenuBarFixture, ClosedBarCoversOnlyTheTopRows) {
 }
 
 TEST_F(MenuBarFixture, AChosenItemIsPostedAsACommand) {
-  Push(SDL_MOUSEMOTION, 20, 5);
+  PushMouse(SDL_MOUSEMOTION, 20, 5);
   plat::gui::SetModalFrameHook([](int f) {
-    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);  // the press that opened the loop ends
+    if (f == 1) PushMouse(SDL_MOUSEBUTTONUP, 20, 5);  // the press that opened the loop ends
     if (f == 3) {
       auto [x, y] = ItemCentre(2);
-      Push(SDL_MOUSEMOTION, x, y);
+      PushMouse(SDL_MOUSEMOTION, x, y);
     }
     if (f == 5) {
       auto [x, y] = ItemCentre(2);
-      Push(SDL_MOUSEBUTTONDOWN, x, y);
-      Push(SDL_MOUSEBUTTONUP, x, y);
+      PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+      PushMouse(SDL_MOUSEBUTTONUP, x, y);
     }
   });
   EXPECT_EQ(plat::gui::RunMenuLoop(menu), 3);
@@ -127,15 +101,15 @@ TEST_F(MenuBarFixture, AChosenItemIsPostedAsACommand) {
 }
 
 TEST_F(MenuBarFixture, GreyedItemsCannotBeChosen) {
-  Push(SDL_MOUSEMOTION, 20, 5);
+  PushMouse(SDL_MOUSEMOTION, 20, 5);
   plat::gui::SetModalFrameHook([](int f) {
-    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);
+    if (f == 1) PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
     for (auto [frame, item] : {std::pair{3, 1}, {8, 0}}) {  // the greyed item, then the first one
       auto [x, y] = ItemCentre(item);
-      if (f == frame) Push(SDL_MOUSEMOTION, x, y);
+      if (f == frame) PushMouse(SDL_MOUSEMOTION, x, y);
       if (f == frame + 2) {
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
-        Push(SDL_MOUSEBUTTONUP, x, y);
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
       }
     }
   });
@@ -144,17 +118,12 @@ TEST_F(MenuBarFixture, GreyedItemsCannotBeChosen) {
 }
 
 TEST_F(MenuBarFixture, EscapeClosesTheMenusWithoutAChoice) {
-  Push(SDL_MOUSEMOTION, 20, 5);
+  PushMouse(SDL_MOUSEMOTION, 20, 5);
   int frames = 0;
   plat::gui::SetModalFrameHook([&](int f) {
     frames = f + 1;
-    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);
-    if (f == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&e);
-    }
+    if (f == 1) PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
+    if (f == 4) PushKey(SDL_SCANCODE_ESCAPE);
   });
   EXPECT_EQ(plat::gui::RunMenuLoop(menu), 0);
   EXPECT_LE(frames, 8);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,8 @@
 #include "platform/test_settings.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
+#include "support/png_read.h"
+#include "support/window_probe.h"
 
 namespace {
 
@@ -32,30 +33,7 @@ std::vector<uint32_t> Pattern() {
   return px;
 }
 
-// A pixel of the window in its logical pixels (1:1 with the window's pixels while windowed).
-uint32_t WindowPixel(int x, int y) {
-  uint32_t px = 0;
-  SDL_Rect r{x, y, 1, 1};
-  SDL_RenderReadPixels(plat::NativeRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  return px | 0xFF000000u;
-}
-
-void Push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.windowID = SDL_GetWindowID(plat::NativeWindow());
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.windowID = SDL_GetWindowID(plat::NativeWindow());
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
+// Pixels are read in the window's logical pixels (1:1 with the window's pixels while windowed).
 
 struct Taken {
   uint32_t id;
@@ -103,19 +81,6 @@ struct BarWindowFixture : ::testing::Test {
     plat::ClearMessages();
     plat::SetTestSettings({});
   }
-  void ExpectWindowed() {
-    int w = 0, h = 0;
-    plat::GetWindowSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    plat::GetWindowClientSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
-    plat::GetLogicalSize(&w, &h);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600 + bar);
-    EXPECT_EQ(plat::ClientTop(), bar);
-  }
   plat::Menu menu;
   int bar = 0;
   std::vector<uint32_t> frame;
@@ -125,7 +90,7 @@ TEST_F(BarWindowFixture, TheWindowIsTheClientAreaAndTheBarAboveIt) {
   EXPECT_EQ(bar, plat::gui::MenuBarHeight());
   EXPECT_GT(bar, 15);
   EXPECT_LT(bar, 40);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
 
   plat::SetWindowFullscreen(true);
   int w = 0, h = 0, dw = 0, dh = 0;
@@ -139,7 +104,7 @@ TEST_F(BarWindowFixture, TheWindowIsTheClientAreaAndTheBarAboveIt) {
   EXPECT_EQ(h, 600);
 
   plat::SetWindowFullscreen(false);
-  ExpectWindowed();
+  ExpectWindowedWithBar(bar);
 
   plat::gui::DetachMenuBar();
   plat::GetWindowSize(&w, &h);
@@ -176,10 +141,10 @@ TEST_F(BarWindowFixture, TheBarIsDrawnAboveTheFrameShownOneToOne) {
 }
 
 TEST_F(BarWindowFixture, MousePositionsAreClientPixelsBelowTheBar) {
-  Push(SDL_MOUSEMOTION, 30, bar + 10);
-  Push(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
-  Push(SDL_MOUSEBUTTONUP, 30, bar + 10);
-  Push(SDL_MOUSEMOTION, 40, bar - 1);  // the bar's last row is the row above the client area
+  PushMouse(SDL_MOUSEMOTION, 30, bar + 10);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 30, bar + 10);
+  PushMouse(SDL_MOUSEBUTTONUP, 30, bar + 10);
+  PushMouse(SDL_MOUSEMOTION, 40, bar - 1);  // the bar's last row is the row above the client area
   EXPECT_EQ(TakeInput(), (std::vector<Taken>{{plat::kMsgMouseMove, 30, 10},
                                              {plat::kMsgSetCursor, plat::kHitClient, 0},
                                              {plat::kMsgMouseButton, 0, 1},
@@ -190,7 +155,7 @@ TEST_F(BarWindowFixture, MousePositionsAreClientPixelsBelowTheBar) {
   plat::GetCursorClientPos(&x, &y);
   EXPECT_EQ(x, 40);
   EXPECT_EQ(y, -1);
-  Push(SDL_MOUSEMOTION, 30, bar);
+  PushMouse(SDL_MOUSEMOTION, 30, bar);
   TakeInput();
   plat::GetCursorClientPos(&x, &y);
   EXPECT_EQ(y, 0);  // the first row below the bar
@@ -205,18 +170,18 @@ TEST_F(BarWindowFixture, MousePositionsAreClientPixelsBelowTheBar) {
   plat::GetWindowSize(&dw, &dh);
   const float scale = std::min(dw / 800.0f, dh / 600.0f);
   const int ox = static_cast<int>((dw - 800 * scale) / 2), oy = static_cast<int>((dh - 600 * scale) / 2);
-  Push(SDL_MOUSEMOTION, ox + static_cast<int>(400 * scale), oy + static_cast<int>(10.5f * scale));
-  Push(SDL_MOUSEBUTTONDOWN, ox + static_cast<int>(400 * scale), oy + static_cast<int>(1.5f * scale));
+  PushMouse(SDL_MOUSEMOTION, ox + static_cast<int>(400 * scale), oy + static_cast<int>(10.5f * scale));
+  PushMouse(SDL_MOUSEBUTTONDOWN, ox + static_cast<int>(400 * scale), oy + static_cast<int>(1.5f * scale));
   EXPECT_EQ(TakeInput(), (std::vector<Taken>{{plat::kMsgMouseMove, 400, 10},
                                              {plat::kMsgSetCursor, plat::kHitClient, 0},
                                              {plat::kMsgMouseButton, 0, 1}}));
 }
 
 TEST_F(BarWindowFixture, PressesOnTheBarOpenTheMenuInsteadOfReachingTheGame) {
-  Push(SDL_MOUSEBUTTONDOWN, 20, 5, SDL_BUTTON_RIGHT);  // only the left button opens the menu
-  Push(SDL_MOUSEBUTTONUP, 20, 5, SDL_BUTTON_RIGHT);
-  Push(SDL_MOUSEBUTTONDOWN, 20, 5);
-  Push(SDL_MOUSEBUTTONUP, 20, 5);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, 5, SDL_BUTTON_RIGHT);  // only the left button opens the menu
+  PushMouse(SDL_MOUSEBUTTONUP, 20, 5, SDL_BUTTON_RIGHT);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, 5);
+  PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
   EXPECT_EQ(TakeInput(), (std::vector<Taken>{{plat::kMsgMenuBarPress, 20, 5 - bar}}));
 }
 
@@ -226,21 +191,21 @@ TEST_F(BarWindowFixture, AClickOnTheBarRunsTheMenuLoopAndPostsTheChoice) {
     seen.push_back(m.id);
     return plat::DefWindowProc(m);
   });
-  Push(SDL_MOUSEMOTION, 20, 5);
-  Push(SDL_MOUSEBUTTONDOWN, 20, 5);
+  PushMouse(SDL_MOUSEMOTION, 20, 5);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, 5);
   // Item 1 ("Two") of the open menu, below the bar.
   int item_y = 0;
   plat::gui::SetModalFrameHook([&](int f) {
-    if (f == 1) Push(SDL_MOUSEBUTTONUP, 20, 5);
+    if (f == 1) PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
     if (f == 2) {
       const float line = ImGui::GetFontSize();
       const ImGuiStyle& st = ImGui::GetStyle();
       item_y = static_cast<int>(ImGui::GetFrameHeight() + st.WindowPadding.y + (line + st.ItemSpacing.y) + line / 2);
-      Push(SDL_MOUSEMOTION, 30, item_y);
+      PushMouse(SDL_MOUSEMOTION, 30, item_y);
     }
     if (f == 5) {
-      Push(SDL_MOUSEBUTTONDOWN, 30, item_y);
-      Push(SDL_MOUSEBUTTONUP, 30, item_y);
+      PushMouse(SDL_MOUSEBUTTONDOWN, 30, item_y);
+      PushMouse(SDL_MOUSEBUTTONUP, 30, item_y);
     }
   });
   // The press arrives as a message; its default processing is the menu loop.
@@ -270,15 +235,10 @@ TEST_F(BarWindowFixture, ShotsHoldThePresentedFrameOnly) {
   plat::gui::DrawMenuBar(menu);  // the full-screen bar over the frame as well
   ASSERT_TRUE(plat::WriteShotIfWanted(1));
   const std::string path = std::string(dir) + "/frame00001.png";
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str()));
-  EXPECT_EQ(img.width, 800u);
-  EXPECT_EQ(img.height, 600u);
-  img.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> back(800 * 600);
-  ASSERT_TRUE(png_image_finish_read(&img, nullptr, back.data(), 0, nullptr));
-  EXPECT_EQ(back, frame);
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadPngArgb(path, &w, &h), frame);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
   std::remove(path.c_str());
   rmdir(dir);
 }

@@ -2,25 +2,14 @@
 #include "platform/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/png_read.h"
 
-std::vector<uint32_t> ReadArgb(const std::string& path, int* w, int* h) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-  std::vector<uint32_t> px(img.width * img.height);
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
-  *w = static_cast<int>(img.width);
-  *h = static_cast<int>(img.height);
-  return px;
-}
+namespace {
 
 TEST(PngWriter, RoundTripsPixelsAndHonoursThePitch) {
   char dir[] = "/tmp/cv5pngXXXXXX";
@@ -34,7 +23,7 @@ TEST(PngWriter, RoundTripsPixelsAndHonoursThePitch) {
     std::string error;
     ASSERT_TRUE(plat::WritePng(path, src.data(), w, h, pitch, alpha, &error)) << error;
     int rw = 0, rh = 0;
-    std::vector<uint32_t> back = ReadArgb(path, &rw, &rh);
+    std::vector<uint32_t> back = ReadPngArgb(path, &rw, &rh);
     ASSERT_EQ(rw, w);
     ASSERT_EQ(rh, h);
     for (int y = 0; y < h; ++y)

@@ -16,6 +16,8 @@
 #include "platform/test_settings.h"
 #include "platform/window_instance.h"
 #include "platform/window_sdl.h"
+#include "support/png_read.h"
+#include "support/window_probe.h"
 
 namespace {
 
@@ -38,13 +40,6 @@ std::vector<uint32_t> Pattern() {
   return px;
 }
 
-uint32_t ScreenPixel(int x, int y) {
-  uint32_t px = 0;
-  SDL_Rect r{x, y, 1, 1};
-  SDL_RenderReadPixels(plat::NativeRenderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-  return px;
-}
-
 TEST_F(WindowFixture, APresentedFrameIsShownAndKept) {
   std::vector<uint32_t> px = Pattern();
   plat::PresentFrame(px.data(), 800, 600, 800);
@@ -55,7 +50,7 @@ TEST_F(WindowFixture, APresentedFrameIsShownAndKept) {
   EXPECT_EQ(last, px);
   plat::RedrawWindow();
   for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {123, 456}, {799, 599}})
-    EXPECT_EQ(ScreenPixel(x, y) | 0xFF000000u, px[y * 800 + x]) << x << "," << y;
+    EXPECT_EQ(WindowPixel(x, y), px[y * 800 + x]) << x << "," << y;
 }
 
 TEST_F(WindowFixture, FullScreenAndBackRestoresTheClientSize) {
@@ -149,15 +144,10 @@ TEST_F(WindowFixture, ShotsAreWrittenAtTheirFramesOnly) {
   std::string one = s.shot_dir + "/frame00001.png", two = s.shot_dir + "/frame00002.png";
   EXPECT_NE(access(two.c_str(), F_OK), -1);
   EXPECT_EQ(access(one.c_str(), F_OK), -1);
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&img, two.c_str()));
-  EXPECT_EQ(img.width, 800u);
-  EXPECT_EQ(img.height, 600u);
-  img.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> back(800 * 600);
-  ASSERT_TRUE(png_image_finish_read(&img, nullptr, back.data(), 0, nullptr));
-  EXPECT_EQ(back, px);
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadPngArgb(two, &w, &h), px);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
   plat::SetTestSettings({});
   std::remove(two.c_str());
   rmdir(s.shot_dir.c_str());

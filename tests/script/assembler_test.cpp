@@ -9,6 +9,7 @@
 #include "script/mev_commands.h"
 #include "script/mev_format.h"
 #include "script_harness.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -267,16 +268,9 @@ TEST(Listing, HandMadeCodeAndMalformedFiles) {
 std::string Tool() { return std::string(CV5_BUILD_DIR) + "/cvtool"; }
 
 int Sh(const std::string& cmd, std::string* out = nullptr) {
-  std::string full = cmd + " 2>&1";
-  FILE* p = popen(full.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  std::string text;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int rc = pclose(p);
-  if (out) *out = text;
-  return WEXITSTATUS(rc);
+  ToolRun r = RunCommand(cmd);
+  if (out) *out = r.out;
+  return r.code;
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {

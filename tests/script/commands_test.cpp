@@ -5,6 +5,7 @@
 #include <set>
 
 #include "script_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -159,12 +160,7 @@ TEST_P(FaultyCode, EndsInTheErrorBoxOrAStop) {
   EXPECT_EQ(h.Peek(0), c.cell0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FaultyCode, ::testing::ValuesIn(kFaulty), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, FaultyCode, ::testing::ValuesIn(kFaulty), kByCaseName);
 
 TEST(FaultyCode, ReturnPointInsideAReloadedShorterScript) {
   ScriptHarness h;

@@ -7,6 +7,7 @@
 #include "core/env.h"
 #include "core/message.h"
 #include "script_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -448,12 +449,7 @@ TEST_P(ErrorBoxes, ShowTheirTextsAndStopOrGoOn) {
   EXPECT_EQ(h.Peek(0), c.stops ? 0 : 100) << (c.stops ? "the context stops" : "execution goes on");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ErrorBoxes, ::testing::ValuesIn(ErrorCases()), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& ch : n)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, ErrorBoxes, ::testing::ValuesIn(ErrorCases()), kByCaseName);
 
 TEST(ErrorBoxes, BopomofoLetterInChoiceText) { EXPECT_EQ(std::string(B5("ㄧ")), "\xA3\xB8"); }
 

@@ -1,5 +1,6 @@
 // Integer and string expressions and the statements, driven by a table of {source, expected cells}.
 #include "script_harness.h"
+#include "support/param_name.h"
 
 namespace {
 struct Case {
@@ -63,12 +64,7 @@ TEST_P(Expressions, LeavesTheExpectedCells) {
   EXPECT_TRUE(h.boxes.boxes.empty()) << h.BoxLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Expressions, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& c : n)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Expressions, ::testing::ValuesIn(kCases), kByCaseName);
 
 TEST(Expressions, StringTextForms) {
   ScriptHarness h;

@@ -1,7 +1,6 @@
 // cvtool's wav and movie commands: what they write is read back by the game's own loaders, and bad
 // arguments give a one-line error with exit code 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -9,26 +8,9 @@
 #include "platform/audio_wav.h"
 #include "platform/movie.h"
 #include "support/audio_measure.h"
+#include "support/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;
-};
-
-ToolRun Cvtool(const std::string& args) {
-  std::string cmd = std::string(CV5_BUILD_DIR) + "/cvtool " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 TEST(CvtoolWav, WritesTheFormatAskedFor) {
   TempFolder dir;
@@ -74,9 +56,7 @@ TEST(CvtoolWav, BadArguments) {
   for (const char* args :
        {"", " --tone 440", " --ms 100", " --tone 440 --ms", " --tone x --ms 100", " --tone 440 --ms 100 --bits 12",
         " --tone 440 --ms 100 --channels 3", " --tone 440 --ms 0", " --tone 440 --ms 100 --volume 3"}) {
-    ToolRun r = Cvtool("wav " + out + args);
-    EXPECT_EQ(r.code, 1) << args;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    EXPECT_TRUE(FailsWithOneLine(Cvtool("wav " + out + args))) << args;
   }
   ToolRun r = Cvtool("wav " + dir / "no/such/folder/t.wav" + " --tone 440 --ms 10");
   EXPECT_EQ(r.code, 1);
@@ -101,9 +81,7 @@ TEST(CvtoolMovie, BadArguments) {
   std::string out = dir / "m.mpg";
   for (const char* args : {"", " --seconds", " --seconds 0", " --seconds x", " --seconds 1 --size 15x9",
                            " --seconds 1 --size 100", " --seconds 1 --size 8x8", " --seconds 1 --fps 30"}) {
-    ToolRun r = Cvtool("movie " + out + args);
-    EXPECT_EQ(r.code, 1) << args;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    EXPECT_TRUE(FailsWithOneLine(Cvtool("movie " + out + args))) << args;
   }
   ToolRun r = Cvtool("movie " + dir / "no/such/m.mpg" + " --seconds 1");
   EXPECT_EQ(r.code, 1);

@@ -1,7 +1,6 @@
 // cvtool's table, pic and pkg commands: round trips through the game's own readers, and clear
 // one-line errors with exit code 1 on bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,26 +13,9 @@
 #include "platform/big5.h"
 #include "platform/image.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out;  // standard output and standard error together
-};
-
-ToolRun Cvtool(const std::string& args) {
-  std::string cmd = std::string(CV5_BUILD_DIR) + "/cvtool " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::string Q(const std::string& s) { return "'" + s + "'"; }
 
@@ -172,9 +154,8 @@ TEST_F(CvtoolTest, BadInputGivesOneLineNamingTheFileAndExitCode1) {
   };
   for (const Case& c : cases) {
     ToolRun r = Cvtool(c.args);
-    EXPECT_EQ(r.code, 1) << c.args << "\n" << r.out;
+    EXPECT_TRUE(FailsWithOneLine(r)) << c.args;
     EXPECT_NE(r.out.find(c.names), std::string::npos) << c.args << "\n" << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
   }
   for (const char* cmd : {"table", "untable", "pic", "unpic", "pkg", "unpkg"}) {
     ToolRun r = Cvtool(std::string(cmd) + " --help");

@@ -12,26 +12,9 @@
 #include "core/tex_base_env.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
+#include "support/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun Cvtool(const std::string& args) {
-  const std::string cmd = std::string(CV5_BUILD_DIR) + "/cvtool " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-  return r;
-}
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -56,7 +39,7 @@ TEST(CvtoolMm, WrittenAnimationPlaysOnASpriteWithItsFrameTimes) {
   const TempDir& dir = screen.Game();
   WriteText(dir / "blink.txt", kAnimation);
   ToolRun r = Cvtool("mm " + dir / "blink.txt" + " " + dir / "blink.mm");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
 
   TestClock clock(50000);
   MimeCtrl ctrl;
@@ -93,15 +76,15 @@ TEST(CvtoolMm, WrittenAnimationPlaysOnASpriteWithItsFrameTimes) {
 TEST(CvtoolMm, UnmmPrintsTheFileBackInTheSameForm) {
   TempDir dir;
   WriteText(dir / "a.txt", kAnimation);
-  ASSERT_EQ(Cvtool("mm " + dir / "a.txt" + " " + dir / "a.mm").status, 0);
+  ASSERT_EQ(Cvtool("mm " + dir / "a.txt" + " " + dir / "a.mm").code, 0);
   ToolRun r = Cvtool("unmm " + dir / "a.mm");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out,
             "bank\nframe 60\ncell 0 0 0 0 8 8\nframe 6\ncell 0 0 8 0 8 8\ncell 8 0 8 0 8 8\nloop\n"
             "chunk 0x20 01 FF\nbank\nframe 15\ncell 2 3 4 5 6 7\nstop\ncell -1 -2 0 0 1 1\n");
   // The printed form writes the same bytes again.
   WriteText(dir / "b.txt", r.out);
-  ASSERT_EQ(Cvtool("mm " + dir / "b.txt" + " " + dir / "b.mm").status, 0);
+  ASSERT_EQ(Cvtool("mm " + dir / "b.txt" + " " + dir / "b.mm").code, 0);
   std::ifstream a(dir / "a.mm", std::ios::binary), b(dir / "b.mm", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
@@ -123,13 +106,13 @@ TEST(CvtoolMm, BadInputNamesTheFileAndLine) {
   for (const auto& c : cases) {
     WriteText(dir / "bad.txt", c.text);
     ToolRun r = Cvtool("mm " + dir / "bad.txt" + " " + dir / "bad.mm");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
-  EXPECT_EQ(Cvtool("mm " + dir / "none.txt" + " " + dir / "x.mm").status, 1);
+  EXPECT_EQ(Cvtool("mm " + dir / "none.txt" + " " + dir / "x.mm").code, 1);
   WriteText(dir / "junk.mm", "not an animation");
   ToolRun r = Cvtool("unmm " + dir / "junk.mm");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("junk.mm"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
@@ -397,6 +398,9 @@ bool RunModal(const std::function<bool()>& step) {
   ShowSystemCursor(cursor_was_shown);
   h.ui_shown = false;
   for (bool& d : h.mouse_down) d = false;
+  // The box took every key and button event, releases included: let go of whatever the game saw
+  // held when it opened, as a focus change does (a key still held repeats and comes back).
+  Input().ReleaseAll();
   RedrawWindow();
   return true;
 }

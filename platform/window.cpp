@@ -131,10 +131,10 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION: PostMouseMove(e.motion.x, e.motion.y - Top()); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      // The menu bar is outside the client area: a left press there opens the menu, and the game sees
-      // neither the press nor its release.
-      if (e.button.y < Top()) {
-        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+      // The menu bar is outside the client area: a press there opens the menu and the game never sees
+      // it. Releases always go through, so a drag that ends over the bar does not leave a button held.
+      if (e.button.y < Top() && e.type == SDL_MOUSEBUTTONDOWN) {
+        if (e.button.button == SDL_BUTTON_LEFT)
           PostMessage(kMsgMenuBarPress, static_cast<uintptr_t>(e.button.x), e.button.y - Top());
         break;
       }

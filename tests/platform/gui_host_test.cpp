@@ -10,6 +10,7 @@
 
 #include "platform/big5.h"
 #include "platform/gui_host_msgbox.h"
+#include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
@@ -112,6 +113,29 @@ TEST_F(GuiFixture, ABoxInsideABoxReturnsToTheOuterOne) {
   EXPECT_EQ(plat::gui::ScreenMessageBox(B5("確認"), B5("要結束Corvanta５嗎？"), plat::MsgButtons::YesNo),
             plat::MsgAnswer::No);
   EXPECT_EQ(inner, plat::MsgAnswer::Cancel);
+}
+
+TEST_F(GuiFixture, WhatWasHeldWhenABoxOpenedIsLetGoAfterIt) {
+  // The box takes the release of a key and a button held when it opened: the game must not keep them.
+  plat::InputState& in = plat::Input();
+  in.Reset();
+  in.Create(plat::InputDevice::Keyboard);
+  in.Acquire(plat::InputDevice::Keyboard);
+  in.KeyDown(plat::kKeyLCtrl);
+  in.MouseButton(0, true);
+  plat::gui::SetModalFrameHook([](int frame) {
+    if (frame == 1) PushKey(SDL_SCANCODE_RETURN);
+  });
+  plat::gui::ScreenMessageBox(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."), plat::MsgButtons::Ok);
+  uint8_t keys[256] = {};
+  ASSERT_EQ(in.ReadKeyboard(keys), plat::kInputOk);
+  EXPECT_EQ(keys[plat::kKeyLCtrl], 0);
+  in.Create(plat::InputDevice::Mouse);
+  in.Acquire(plat::InputDevice::Mouse);
+  plat::MouseRead mouse{};
+  ASSERT_EQ(in.ReadMouse(&mouse), plat::kInputOk);
+  EXPECT_EQ(mouse.buttons[0], 0);
+  in.Reset();
 }
 
 TEST_F(GuiFixture, InputDuringABoxDoesNotReachTheGameButWindowEventsDo) {

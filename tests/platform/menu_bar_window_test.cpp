@@ -182,7 +182,16 @@ TEST_F(BarWindowFixture, PressesOnTheBarOpenTheMenuInsteadOfReachingTheGame) {
   PushMouse(SDL_MOUSEBUTTONUP, 20, 5, SDL_BUTTON_RIGHT);
   PushMouse(SDL_MOUSEBUTTONDOWN, 20, 5);
   PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
-  EXPECT_EQ(TakeInput(), (std::vector<Taken>{{plat::kMsgMenuBarPress, 20, 5 - bar}}));
+  // Presses never reach the game; releases do, so nothing stays held.
+  EXPECT_EQ(TakeInput(),
+            (std::vector<Taken>{
+                {plat::kMsgMouseButton, 1, 0}, {plat::kMsgMenuBarPress, 20, 5 - bar}, {plat::kMsgMouseButton, 0, 0}}));
+}
+
+TEST_F(BarWindowFixture, ADragThatEndsOverTheBarLetsTheButtonGo) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 20, bar + 50);
+  PushMouse(SDL_MOUSEBUTTONUP, 20, 5);
+  EXPECT_EQ(TakeInput(), (std::vector<Taken>{{plat::kMsgMouseButton, 0, 1}, {plat::kMsgMouseButton, 0, 0}}));
 }
 
 TEST_F(BarWindowFixture, AClickOnTheBarRunsTheMenuLoopAndPostsTheChoice) {

@@ -2,6 +2,7 @@
 // refuse: missing operands, truncated code, bad pool offsets, over-deep expressions.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "script_harness.h"
@@ -111,6 +112,8 @@ struct Faulty {
   const char* box;  // the "??" text, or "" for no box
   int32_t cell0;    // cell 0 afterwards
 };
+// Shown by its name in test output.
+inline void PrintTo(const Faulty& c, std::ostream* os) { *os << c.name; }
 
 const Faulty kFaulty[] = {
     // A command whose result variable is missing does not take the next line's variable.

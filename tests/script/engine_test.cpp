@@ -2,6 +2,8 @@
 // frames, labels, reloading, variables, the work area's save block and every error box.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/app.h"
 #include "core/byte_stream.h"
 #include "core/env.h"
@@ -358,6 +360,8 @@ struct ErrorCase {
   std::vector<std::pair<std::string, std::string>> boxes;  // caption, text (UTF-8)
   bool stops;
 };
+// Shown by its name in test output.
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 const char* kMain = "MEV\\t\\main";
 

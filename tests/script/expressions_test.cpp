@@ -8,6 +8,8 @@ struct Case {
   const char* src;
   std::vector<std::pair<int, int32_t>> cells;
 };
+// Shown by its name in test output.
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"no precedence", "POKE 0, 1 + 2 * 3\nPOKE 1, (1 + 2) * 3\nPOKE 2, 2 * (1 + 2)", {{0, 900}, {1, 900}, {2, 600}}},

@@ -1,0 +1,200 @@
+// Start-up to the first frame and the teardown, headless under the fixed step, in the sample game's
+// folder (built at set-up with the sample command): in-process through the game library, step by step
+// and as a whole, and the built program run as a process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/msgbox.h"
+#include "platform/test_settings.h"
+#include "tools/commands.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample game folder with a link to the built program, removed at exit.
+struct SampleFolder {
+  fs::path dir;
+  std::string error;
+
+  SampleFolder() {
+    char tmpl[] = "/tmp/cv5benchXXXXXX";
+    if (!mkdtemp(tmpl)) {
+      error = "cannot make a temporary folder";
+      return;
+    }
+    dir = tmpl;
+    std::string src = std::string(CV5_SOURCE_DIR) + "/sample", out = dir.string();
+    char* args[] = {src.data(), out.data()};
+    int code = -1;
+    for (const cvtool::Command& c : cvtool::Commands())
+      if (std::strcmp(c.name, "sample") == 0) code = c.run(2, args);
+    if (code != 0) {
+      error = "the sample game did not build";
+      return;
+    }
+    std::error_code ec;
+    fs::create_hard_link(fs::path(CV5_BUILD_DIR) / "CV5", dir / "CV5", ec);
+    if (ec) fs::copy_file(fs::path(CV5_BUILD_DIR) / "CV5", dir / "CV5", ec);
+    if (ec) error = "cannot place the program: " + ec.message();
+  }
+  ~SampleFolder() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+SampleFolder& Sample() {
+  static SampleFolder folder;
+  return folder;
+}
+
+// The in-process settings of a headless run in the sample folder; boxes (the sample has no boot task
+// yet) take their default button and are counted. Standard error, where every box is logged, is
+// discarded meanwhile.
+class InProcess {
+ public:
+  explicit InProcess(const fs::path& dir) {
+    std::fflush(stderr);
+    saved_stderr_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 2), close(null);
+    AppSetInstanceKey("cv5 bench " + std::to_string(getpid()));
+    AppSetGameFolder(dir.string() + "/");
+    plat::TestSettings s;
+    s.headless = true;
+    s.fixed_step = true;
+    s.max_frames = 1;
+    plat::SetTestSettings(s);
+    prev_box_ = plat::SetMsgBoxHandler([this](std::string_view, std::string_view, plat::MsgButtons b) {
+      ++boxes;
+      return plat::DefaultAnswer(b);
+    });
+  }
+  ~InProcess() {
+    std::fflush(stderr);
+    if (saved_stderr_ >= 0) dup2(saved_stderr_, 2), close(saved_stderr_);
+    plat::SetMsgBoxHandler(prev_box_);
+    AppSetInstanceKey("");
+    AppSetGameFolder("");
+    plat::SetTestSettings({});
+    plat::SetFixedStep(false);
+  }
+  InProcess(const InProcess&) = delete;
+  InProcess& operator=(const InProcess&) = delete;
+
+  long boxes = 0;
+
+ private:
+  plat::MsgBoxHandler prev_box_;
+  int saved_stderr_ = -1;
+};
+
+// The game's entry point as a whole: start-up, one frame, the close without a box, the teardown.
+void BM_StartupInProcess(benchmark::State& state) {
+  SampleFolder& sample = Sample();
+  if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
+  InProcess run(sample.dir);
+  for (auto _ : state) {
+    if (WinMain(nullptr, nullptr, "", 1) != 0) {
+      state.SkipWithError("the program did not close normally");
+      break;
+    }
+  }
+  state.counters["boxes/run"] = benchmark::Counter(double(run.boxes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond);
+
+// The same in its three phases, each averaged over the runs (milliseconds).
+void BM_StartupPhases(benchmark::State& state) {
+  SampleFolder& sample = Sample();
+  if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
+  InProcess run(sample.dir);
+  using Clock = std::chrono::steady_clock;
+  double startup = 0, frame = 0, teardown = 0;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    int code = -1;
+    if (AppStartup(nullptr, 1, &code) != 1) {
+      state.SkipWithError("start-up stopped early");
+      break;
+    }
+    plat::Message m;
+    while (plat::PeekMessage(&m))
+      if (m.id != plat::kMsgQuit) plat::DispatchMessage(m);
+    const Clock::time_point t1 = Clock::now();
+    plat::SetFixedStepTick(static_cast<uint64_t>(AppLoopTicks()) + 1);
+    AppFrame();
+    const Clock::time_point t2 = Clock::now();
+    AppTeardown();
+    plat::ClearMessages();
+    AppShutdown();
+    const Clock::time_point t3 = Clock::now();
+    startup += ms(t1 - t0), frame += ms(t2 - t1), teardown += ms(t3 - t2);
+  }
+  using benchmark::Counter;
+  state.counters["startup_ms"] = Counter(startup, Counter::kAvgIterations);
+  state.counters["frame_ms"] = Counter(frame, Counter::kAvgIterations);
+  state.counters["teardown_ms"] = Counter(teardown, Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartupPhases)->Unit(benchmark::kMillisecond);
+
+// The built program as a process: CV5_HEADLESS=1 CV5_FIXED_STEP=1 CV5_MAX_FRAMES=1, output discarded.
+void BM_StartupProcess(benchmark::State& state) {
+  SampleFolder& sample = Sample();
+  if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "CV5_", 4) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env.emplace_back(*e);
+  for (const char* s : {"CV5_HEADLESS=1", "CV5_FIXED_STEP=1", "CV5_MAX_FRAMES=1", "CV5_MSGBOX="}) env.emplace_back(s);
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = (sample.dir / "CV5").string();
+  char* argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid;
+    int status = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program did not run to a normal close");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // In-process runs use SDL's dummy drivers, as the headless program does.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -72,16 +72,6 @@ int WMparts_ImageButton::Main(WinInput& in) {
   return 0;
 }
 
-int WMparts_ImageButton::SetPos(int x, int y) {
-  x_ = x;
-  y_ = y;
-  int wx, wy;
-  OwnerPos(&wx, &wy);
-  sprite_.MoveTo(wx + x_, wy + y_);
-  UpdateHitArea(wx, wy);
-  return 0;
-}
-
 int WMparts_ImageButton::SetHidden(int flag) {
   shown_ = flag != 1;
   sprite_.Show(shown_ != 0);
@@ -313,16 +303,6 @@ int WMparts_TandTButton::Main(WinInput& in) {
       }
     }
   }
-  return 0;
-}
-
-int WMparts_TandTButton::SetPos(int x, int y) {
-  x_ = x;
-  y_ = y;
-  int wx, wy;
-  OwnerPos(&wx, &wy);
-  sprite_.MoveTo(wx + x_, wy + y_);
-  UpdateHitArea(wx, wy);
   return 0;
 }
 

@@ -18,7 +18,7 @@ class WMparts_ImageButton : public WMparts {
 
   void Setup() override;
   int Main(WinInput& in) override;
-  int SetPos(int x, int y) override;
+  int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
   int SetHidden(int flag) override;
 
@@ -93,7 +93,7 @@ class WMparts_TandTButton : public WMparts {
   void Setup() override;
   int Main(WinInput& in) override;
   int Move(int win_x, int win_y) override { return MoveSprite(win_x, win_y); }
-  int SetPos(int x, int y) override;
+  int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
   int SetHidden(int flag) override;
   int RedrawText() override;

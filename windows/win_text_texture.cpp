@@ -49,6 +49,28 @@ int WinTextTexture::Draw(int x, int y, const char* text, int font, const TpxColo
   return cFontSet ? cFontSet->DrawText(handle_, font, x, y, text, colour) : 0xFFFF;
 }
 
+int WinButtonLabel::Alloc(int w, int h, const char* name, SprPart& piece) {
+  const int r = texture_.Alloc(w, h, name);
+  piece.texture = texture_.Handle();
+  piece.src_x = piece.src_y = 0;
+  piece.width = r == 0 ? w : 0;
+  piece.height = r == 0 ? h : 0;
+  return r;
+}
+
+int WinButtonLabel::Set(int x, int y, const char* text) {
+  if (!text) text = "";
+  x_ = x;
+  y_ = y;
+  text_.assign(text, static_cast<size_t>(WinBig5Cut(text, max_)));
+  texture_.Draw(x, y, text_.c_str(), 0, &colour_);
+  return static_cast<int>(text_.size());
+}
+
+void WinButtonLabel::Redraw() {
+  if (!text_.empty()) texture_.Draw(x_, y_, text_.c_str(), 0, &colour_);
+}
+
 int WinCentreX(int cells, int bytes) { return std::max(0, (cells - bytes) * 8 / 2); }
 
 int WinBig5Cut(const char* text, int n) {

@@ -3,8 +3,10 @@
 // piece that shows it. Making a new one releases the old one; the owner's destructor releases it.
 #pragma once
 #include <cstdint>
+#include <string>
 
-struct TpxColor;
+#include "core/spr.h"
+#include "core/tpx.h"
 
 // The side a text texture gets for a requested side.
 int WinTextSide(int requested);
@@ -33,6 +35,28 @@ class WinTextTexture {
  private:
   int32_t handle_ = 0;
   int width_ = 0, height_ = 0;
+};
+
+// The label of a button: its text texture shown through one piece of the button's sprite, the text kept
+// (cut to the button's limit) so that it can be drawn again after a display reset, and its colour.
+class WinButtonLabel {
+ public:
+  explicit WinButtonLabel(int max_bytes) : max_(max_bytes) {}
+  // Makes the texture and points the piece at it (width and height 0 when that failed).
+  int Alloc(int w, int h, const char* name, SprPart& piece);
+  // Keeps and draws the text at (x, y) of the texture; returns its length in bytes.
+  int Set(int x, int y, const char* text);
+  void Redraw();
+  void SetColour(const TpxColor& c) { colour_ = c; }
+  int Clear() { return texture_.Clear(); }
+  int32_t Handle() const { return texture_.Handle(); }
+
+ private:
+  WinTextTexture texture_;
+  int max_;
+  int x_ = 0, y_ = 0;
+  std::string text_;
+  TpxColor colour_{255, 255, 255, 255};
 };
 
 // Text helpers the windows share (Big5 aware).

@@ -72,16 +72,6 @@ int WMparts_ImageButton::Main(WinInput& in) {
   return 0;
 }
 
-int WMparts_ImageButton::SetPos(int x, int y) {
-  x_ = x;
-  y_ = y;
-  int wx, wy;
-  OwnerPos(&wx, &wy);
-  sprite_.MoveTo(wx + x_, wy + y_);
-  UpdateHitArea(wx, wy);
-  return 0;
-}
-
 int WMparts_ImageButton::SetHidden(int flag) {
   shown_ = flag != 1;
   sprite_.Show(shown_ != 0);
@@ -178,7 +168,7 @@ int WMparts_Sel1Button::Main(WinInput& in) {
 }
 
 int WMparts_Sel1Button::RedrawText() {
-  if (!text_stored_.empty()) text_.Draw(text_x_, text_y_, text_stored_.c_str(), 0, &colour_);
+  label_.Redraw();
   return 0;
 }
 
@@ -194,28 +184,18 @@ int WMparts_Sel1Button::SetImages(int32_t texture, int nx, int ny, int hx, int h
 }
 
 int WMparts_Sel1Button::AllocTextSize(int w, int h) {
-  const int r = text_.Alloc(w, h, "WMparts_Sel1Button::AllocTextSize");
-  pieces_[1].texture = text_.Handle();
-  pieces_[1].src_x = pieces_[1].src_y = 0;
-  pieces_[1].width = r == 0 ? w : 0;
-  pieces_[1].height = r == 0 ? h : 0;
-  return r;
+  return label_.Alloc(w, h, "WMparts_Sel1Button::AllocTextSize", pieces_[1]);
 }
 
 int WMparts_Sel1Button::SetText(int x, int y, const char* text) {
-  if (!text) text = "";
-  text_x_ = x;
-  text_y_ = y;
-  text_stored_.assign(text, static_cast<size_t>(WinBig5Cut(text, kMaxText)));
-  text_.Draw(x, y, text_stored_.c_str(), 0, &colour_);
-  const int len = static_cast<int>(text_stored_.size());
+  const int len = label_.Set(x, y, text);
   pieces_[1].x = (pieces_[0].width - 8 * len) >> 1;
   pieces_[1].y = (pieces_[0].height - 16) >> 1;
   return 0;
 }
 
 int WMparts_Sel1Button::SetTextColor(const TpxColor& c) {
-  colour_ = c;
+  label_.SetColour(c);
   return 0;
 }
 int WMparts_Sel1Button::SetChecked(int flag) {
@@ -326,16 +306,6 @@ int WMparts_TandTButton::Main(WinInput& in) {
   return 0;
 }
 
-int WMparts_TandTButton::SetPos(int x, int y) {
-  x_ = x;
-  y_ = y;
-  int wx, wy;
-  OwnerPos(&wx, &wy);
-  sprite_.MoveTo(wx + x_, wy + y_);
-  UpdateHitArea(wx, wy);
-  return 0;
-}
-
 int WMparts_TandTButton::SetHidden(int flag) {
   if (!hideable_) return 0;
   enabled_ = flag != 1;
@@ -344,30 +314,20 @@ int WMparts_TandTButton::SetHidden(int flag) {
 }
 
 int WMparts_TandTButton::RedrawText() {
-  if (!text_stored_.empty()) text_.Draw(text_x_, text_y_, text_stored_.c_str(), 0, &colour_);
+  label_.Redraw();
   return 0;
 }
 
 int WMparts_TandTButton::AllocTextSize(int w, int h) {
-  const int r = text_.Alloc(w, h, "WMparts_TandTButton::AllocTextSize");
-  shown_[4].texture = text_.Handle();
-  shown_[4].src_x = shown_[4].src_y = 0;
-  shown_[4].width = r == 0 ? w : 0;
-  shown_[4].height = r == 0 ? h : 0;
-  return r;
+  return label_.Alloc(w, h, "WMparts_TandTButton::AllocTextSize", shown_[4]);
 }
 
 int WMparts_TandTButton::SetText(int x, int y, const char* text) {
-  if (!text) text = "";
-  text_x_ = x;
-  text_y_ = y;
-  text_stored_.assign(text, static_cast<size_t>(WinBig5Cut(text, kMaxText)));
-  text_len_ = static_cast<int>(text_stored_.size());
-  text_.Draw(x, y, text_stored_.c_str(), 0, &colour_);
+  text_len_ = label_.Set(x, y, text);
   return 0;
 }
 
-int WMparts_TandTButton::ClearText() { return text_.Clear(); }
+int WMparts_TandTButton::ClearText() { return label_.Clear(); }
 
 int WMparts_TandTButton::SetTextOffset(int x, int y) {
   shown_[4].x = x;
@@ -376,7 +336,7 @@ int WMparts_TandTButton::SetTextOffset(int x, int y) {
 }
 
 int WMparts_TandTButton::SetTextColor(const TpxColor& c) {
-  colour_ = c;
+  label_.SetColour(c);
   return 0;
 }
 

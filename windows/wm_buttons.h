@@ -18,7 +18,7 @@ class WMparts_ImageButton : public WMparts {
 
   void Setup() override;
   int Main(WinInput& in) override;
-  int SetPos(int x, int y) override;
+  int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
   int SetHidden(int flag) override;
 
@@ -72,18 +72,15 @@ class WMparts_Sel1Button : public WMparts {
   enum Background { kNormal, kHover, kPressed };
   Background ShownBackground() const { return bg_; }
   const SprPart& Piece(int i) const { return pieces_[static_cast<size_t>(i)]; }
-  int32_t TextTexture() const { return text_.Handle(); }
+  int32_t TextTexture() const { return label_.Handle(); }
 
  private:
   void ShowBackground(Background b);
-  WinTextTexture text_;
+  WinButtonLabel label_{kMaxText};
   std::array<SprPart, 2> pieces_{};
-  TpxColor colour_{255, 255, 255, 255};
   std::array<int, 6> sources_{};  // normal, hover, pressed (x, y)
   Background bg_ = kNormal;
   int state_ = 0;
-  int text_x_ = 0, text_y_ = 0;
-  std::string text_stored_;
   int key_mode_ = 0, key_focus_ = 0;
 };
 
@@ -96,7 +93,7 @@ class WMparts_TandTButton : public WMparts {
   void Setup() override;
   int Main(WinInput& in) override;
   int Move(int win_x, int win_y) override { return MoveSprite(win_x, win_y); }
-  int SetPos(int x, int y) override;
+  int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
   int SetHidden(int flag) override;
   int RedrawText() override;
@@ -125,16 +122,13 @@ class WMparts_TandTButton : public WMparts {
  private:
   int SetImages(Set set, int count, const SprPart* pieces);
   void ShowSet(Set s);
-  WinTextTexture text_;
+  WinButtonLabel label_{kMaxText};
   std::array<std::array<SprPart, 4>, 4> sets_{};
   std::array<SprPart, 5> shown_{};  // what the sprite draws
   Set set_ = kNormal;
-  TpxColor colour_{255, 255, 255, 255};
   int text_len_ = 0;
   int state_ = 0;
   int right_press_ = 0;
   int hover_report_ = 0;
-  int text_x_ = 0, text_y_ = 0;
-  std::string text_stored_;
   int key_mode_ = 0, key_focus_ = 0;
 };

@@ -1,15 +1,6 @@
 // The image strip.
 #include "windows/wm_image_strip.h"
 
-int WMparts_ImageStrip::SetPos(int x, int y) {
-  x_ = x;
-  y_ = y;
-  int wx, wy;
-  OwnerPos(&wx, &wy);
-  sprite_.MoveTo(wx + x_, wy + y_);
-  return 0;
-}
-
 int WMparts_ImageStrip::SetHidden(int flag) {
   if (!hideable_) return 0;
   hidden_ = flag == 1;

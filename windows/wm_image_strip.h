@@ -9,7 +9,7 @@ class WMparts_ImageStrip : public WMparts {
 
   int Main(WinInput&) override { return 0; }
   int Move(int win_x, int win_y) override { return MoveSprite(win_x, win_y); }
-  int SetPos(int x, int y) override;
+  int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
   int SetHidden(int flag) override;
 

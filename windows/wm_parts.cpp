@@ -114,6 +114,16 @@ int WMparts::MoveSprite(int win_x, int win_y) {
   return 0;
 }
 
+int WMparts::PlaceSprite(int x, int y) {
+  x_ = x;
+  y_ = y;
+  int wx, wy;
+  OwnerPos(&wx, &wy);
+  sprite_.MoveTo(wx + x_, wy + y_);
+  UpdateHitArea(wx, wy);
+  return 0;
+}
+
 int WMparts::SetSpritePriority(int layer) {
   sprite_.SetLayer(layer);
   return 0;

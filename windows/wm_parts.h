@@ -52,6 +52,8 @@ class WMparts {
  protected:
   // The shared slot implementations.
   int MoveSprite(int win_x, int win_y);
+  // A new position in the window: the sprite and the hit area (when there is one) follow at once.
+  int PlaceSprite(int x, int y);
   int SetSpritePriority(int layer);
   int HideSprite(int flag);
 

@@ -1,6 +1,8 @@
 // PCM WAV writing and reading for the sound stand-in.
 #include "platform/audio_wav.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,9 +43,11 @@ std::vector<uint8_t> MakeTone(const PcmFormat& f, double hz, int ms, double ampl
 
 std::vector<uint8_t> WavHeader(const PcmFormat& f, uint32_t data_bytes) {
   std::vector<uint8_t> h;
-  h.insert(h.end(), {'R', 'I', 'F', 'F'});
+  h.reserve(44);
+  auto tag = [&h](std::string_view t) { h.insert(h.end(), t.begin(), t.end()); };
+  tag("RIFF");
   Put32(h, 36 + data_bytes);
-  h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  tag("WAVEfmt ");
   Put32(h, 16);
   Put16(h, 1);
   Put16(h, f.channels);
@@ -51,7 +55,7 @@ std::vector<uint8_t> WavHeader(const PcmFormat& f, uint32_t data_bytes) {
   Put32(h, f.rate * f.block_align);
   Put16(h, f.block_align);
   Put16(h, f.bits);
-  h.insert(h.end(), {'d', 'a', 't', 'a'});
+  tag("data");
   Put32(h, data_bytes);
   return h;
 }

@@ -72,8 +72,10 @@ class ByteReader {
 class ByteWriter {
  public:
   void Write(const void* p, size_t n) {
-    auto b = static_cast<const uint8_t*>(p);
-    bytes_.insert(bytes_.end(), b, b + n);
+    if (n == 0) return;
+    const size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    std::memcpy(bytes_.data() + at, p, n);
   }
   template <typename T>
   void Put(T v) {

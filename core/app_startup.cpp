@@ -67,6 +67,21 @@ void Step(const char* name) {
   plat::DebugTrace(std::string("step ") + name);
 }
 
+// One singleton of the start-up order, made behind its global pointer.
+template <typename T>
+void Create(const char* name, T*& global) {
+  Step(name);
+  global = new T;
+}
+
+// One singleton of the teardown order; its pointer is null from then on.
+template <typename T>
+void Destroy(const char* name, T*& global) {
+  Step(name);
+  delete global;
+  global = nullptr;
+}
+
 // The four volumes for the sound manager (master, music, sound effects, voice), 0-128 from the
 // settings' percents.
 std::array<int, 4> SettingVolumes() {
@@ -160,8 +175,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   }
   // 5. The unlock registry, before the settings file that holds its flags; the pointers that teardown
   // tests start cleared.
-  Step("GalleryMan");
-  cGalleryMan = new GalleryMan;
+  Create("GalleryMan", cGalleryMan);
   cTimerMan = nullptr;
   cWinMan = nullptr;
   cTexMan = nullptr;
@@ -200,8 +214,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
   // manager after the calendar; adventure progress, characters and items after the cell animations;
   // standing pictures and the room scene after the picture layers; places last.
-  Step("FontSet");
-  cFontSet = new FontSet;
+  Create("FontSet", cFontSet);
   Step("VPinit");
   VPinit();
   gWndHandlers.movie_event = VPevent;  // the window's private message 1
@@ -209,33 +222,23 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   TPXinit();
   Step("SPRinit");
   SPRinit();
-  Step("TimerMan");
-  cTimerMan = new TimerMan;
-  Step("SndMan");
-  lpcSndMan = new SndMan;
+  Create("TimerMan", cTimerMan);
+  Create("SndMan", lpcSndMan);
   lpcSndMan->Init(nullptr, GameFolder);
   const std::array<int, 4> volume = SettingVolumes();
   lpcSndMan->SetMasterVolume(volume[0]);
   lpcSndMan->SetMusicVolume(volume[1]);
   lpcSndMan->SetSeVolume(volume[2]);
   lpcSndMan->SetVoiceVolume(volume[3]);
-  Step("Tsks");
-  cTsks = new Tsks;
-  Step("HitAreaMan");
-  cHitAreaMan = new HitAreaMan;
-  Step("Calendar");
-  cCalendar = new Calendar;
-  Step("MimeCtrl");
-  cMimeCtrl = new MimeCtrl;
-  Step("WinMan");
-  cWinMan = new WinMan;
-  Step("TexMan");
-  cTexMan = new TexMan;
+  Create("Tsks", cTsks);
+  Create("HitAreaMan", cHitAreaMan);
+  Create("Calendar", cCalendar);
+  Create("MimeCtrl", cMimeCtrl);
+  Create("WinMan", cWinMan);
+  Create("TexMan", cTexMan);
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
-  Step("Mscsr");
-  cMscsr = new Mscsr;
-  Step("Tips");
-  cTips = new Tips;
+  Create("Mscsr", cMscsr);
+  Create("Tips", cTips);
   Step("MEVEinit");
   MEVEinit();
   // 16. The boot task, the only task start-up makes.
@@ -254,37 +257,19 @@ void AppTeardown() {
   // the script system; items, characters and the schedule manager after the tooltips.
   Step("MEVEterm");
   MEVEterm();
-  Step("~Mscsr");
-  delete cMscsr;
-  cMscsr = nullptr;
-  Step("~WinMan");
-  delete cWinMan;
-  cWinMan = nullptr;
-  Step("~Tips");
-  delete cTips;
-  cTips = nullptr;
-  Step("~HitAreaMan");
-  delete cHitAreaMan;
-  cHitAreaMan = nullptr;
-  Step("~Tsks");
-  delete cTsks;  // deletes every task still in its slots; their destructors may still search it
-  cTsks = nullptr;
-  Step("~MimeCtrl");
-  delete cMimeCtrl;
-  cMimeCtrl = nullptr;
-  Step("~Calendar");
-  delete cCalendar;
-  cCalendar = nullptr;
-  Step("~TexMan");
-  delete cTexMan;
-  cTexMan = nullptr;
+  Destroy("~Mscsr", cMscsr);
+  Destroy("~WinMan", cWinMan);
+  Destroy("~Tips", cTips);
+  Destroy("~HitAreaMan", cHitAreaMan);
+  Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
+  Destroy("~MimeCtrl", cMimeCtrl);
+  Destroy("~Calendar", cCalendar);
+  Destroy("~TexMan", cTexMan);
   Step("~SndMan");
   if (lpcSndMan) lpcSndMan->Release();
   delete lpcSndMan;
   lpcSndMan = nullptr;
-  Step("~TimerMan");
-  delete cTimerMan;
-  cTimerMan = nullptr;
+  Destroy("~TimerMan", cTimerMan);
   // Adventure progress leaves here.
   Step("VPterm");
   VPterm();
@@ -297,9 +282,7 @@ void AppTeardown() {
   TPXreleaseAll();
   Step("GRPrelease");
   GRPrelease();
-  Step("~FontSet");
-  delete cFontSet;
-  cFontSet = nullptr;
+  Destroy("~FontSet", cFontSet);
   PKGFterm();
   // The window goes with its destruction.
   Step("window");

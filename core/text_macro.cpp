@@ -21,13 +21,11 @@ constexpr MacroEntry kMacros[] = {
     {9, "父親的獎金"}, {10, "父親的基本薪水"}, {0, nullptr},
 };
 
-bool Lead(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
-
 // Bytes of the character at p: 2 for a lead byte with its trail, 1 otherwise, 0 at the end (a lead
 // byte followed by the end of the text ends it too).
 size_t CharLen(const char* p) {
   if (!*p) return 0;
-  if (!Lead(*p)) return 1;
+  if (!plat::StartsTextPair(*p)) return 1;
   return p[1] ? 2 : 0;
 }
 

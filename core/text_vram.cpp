@@ -5,12 +5,10 @@
 
 #include "core/fontset.h"
 #include "core/text_macro.h"
+#include "platform/big5.h"
 #include "windows/win_man.h"
 
 namespace {
-
-bool Lead(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
-
 // The punctuation that never begins a row: 0x81 0x41 and 0x81 0x42.
 bool NeverBeginsRow(const char* p) {
   return static_cast<uint8_t>(p[0]) == 0x81 &&
@@ -92,7 +90,7 @@ void TextVram::SetIconCells(int row, int column) {
 
 void TextVram::Layout(const char* p) {
   while (*p) {
-    const bool two = Lead(*p);
+    const bool two = plat::StartsTextPair(*p);
     if (two && !p[1]) break;  // a lead byte without its trail ends the text
     const int len = two ? 2 : 1;
     if (*p == '\n') {

@@ -18,7 +18,6 @@ Tips* cTips = nullptr;
 namespace {
 
 // A byte with bit 7 set starts a two-byte character (the text is Big5).
-bool StartsPair(char c) { return (static_cast<uint8_t>(c) & 0x80) != 0; }
 
 constexpr int kLineBreak = 18;  // a line holding this many bytes or more is finished
 constexpr int kLineHeight = 14;
@@ -36,7 +35,7 @@ int TipsGroup::AddItem(int32_t hit_area, const char* text) {
   // Cut to 63 bytes without leaving half of a Big5 character at the end.
   size_t n = 0;
   while (text[n] && n < kTextSize - 1) {
-    const size_t len = StartsPair(text[n]) ? 2 : 1;
+    const size_t len = plat::StartsTextPair(text[n]) ? 2 : 1;
     if (len == 2 && !text[n + 1]) break;
     if (n + len > kTextSize - 1) break;
     n += len;
@@ -82,7 +81,7 @@ int TipsGroup::DrawItem(int item, int32_t parts_texture, int32_t text_texture, S
     line.clear();
   };
   for (size_t i = 0; text[i];) {
-    if (StartsPair(text[i])) {
+    if (plat::StartsTextPair(text[i])) {
       if (!text[i + 1]) break;  // a lead byte at the very end ends the text
       line.append(text + i, 2);
       i += 2;

@@ -2,6 +2,7 @@
 // B5() converts a UTF-8 literal to Big5 once and keeps the result for the life of the program.
 // Big5ToUtf8() is the boundary conversion (window title, boxes, menus, logs, file names on disk).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,19 @@ bool ConvertStrict(const char* to, const char* from, std::string_view in, std::s
 
 // True when c is a Big5 lead byte (0x81-0xFE): the next byte belongs to the same character.
 inline bool IsBig5Lead(uint8_t c) { return c >= 0x81 && c <= 0xFE; }
+
+// True when c can be the second byte of a Big5 character (0x40-0x7E, 0xA1-0xFE).
+inline bool IsBig5Trail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
+
+// The length (1 or 2) of the character at s[i] where only a real pair counts as one: a lead byte
+// followed by a separator, a control byte or the end stays a byte of its own.
+inline size_t Big5CharLen(std::string_view s, size_t i) {
+  return IsBig5Lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() && IsBig5Trail(static_cast<uint8_t>(s[i + 1])) ? 2
+                                                                                                                   : 1;
+}
+
+// The game's text layout rule: any byte with bit 7 set begins a two-byte character.
+inline bool StartsTextPair(char c) { return (static_cast<uint8_t>(c) & 0x80) != 0; }
 
 }  // namespace plat
 

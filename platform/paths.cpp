@@ -14,16 +14,6 @@
 namespace plat {
 namespace {
 
-bool IsTrail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
-
-// A lead byte pairs with the next byte only when that byte can be a trail byte, so host UTF-8 names
-// (whose continuation bytes are never '/' ) split correctly too.
-size_t CharLen(std::string_view s, size_t i) {
-  auto c = static_cast<uint8_t>(s[i]);
-  if (IsBig5Lead(c) && i + 1 < s.size() && IsTrail(static_cast<uint8_t>(s[i + 1]))) return 2;
-  return 1;
-}
-
 bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
@@ -98,7 +88,7 @@ std::string FindFolded(const std::string& dir, const std::vector<std::string>& c
 std::string FoldBig5Case(std::string_view text) {
   std::string out(text);
   for (size_t i = 0; i < out.size();) {
-    size_t n = CharLen(out, i);
+    size_t n = Big5CharLen(out, i);
     if (n == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
     i += n;
   }
@@ -114,7 +104,9 @@ std::vector<std::string> SplitGamePath(std::string_view path, bool* absolute) {
     cur.clear();
   };
   for (size_t i = 0; i < path.size();) {
-    size_t n = CharLen(path, i);
+    // Only real pairs are stepped over, so host UTF-8 names (whose continuation bytes are never '/')
+    // split correctly too.
+    size_t n = Big5CharLen(path, i);
     if (n == 1 && (path[i] == '\\' || path[i] == '/')) {
       flush();
     } else {

@@ -107,7 +107,7 @@ bool DrawText(Canvas& canvas, std::map<int, std::unique_ptr<plat::GlyphFont>>& f
   for (size_t i = 0; i < big5.size(); ++i) {
     const auto lead = static_cast<uint8_t>(big5[i]);
     uint8_t trail = 0;
-    if (lead >= 0x81 && i + 1 < big5.size()) trail = static_cast<uint8_t>(big5[++i]);
+    if (plat::IsBig5Lead(lead) && i + 1 < big5.size()) trail = static_cast<uint8_t>(big5[++i]);
     if (!font->Glyph(lead, trail, &info, &bits)) {
       *why = "text: " + font->LastError();
       return false;

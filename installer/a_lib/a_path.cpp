@@ -6,7 +6,6 @@
 
 namespace {
 bool IsSep(char c) { return c == '\\' || c == '/'; }
-bool IsBig5Trail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
 }  // namespace
 
 std::vector<std::string> a_path_split(std::string_view s) {
@@ -63,7 +62,7 @@ bool a_path_component_ok(std::string_view s) {
     auto c = static_cast<uint8_t>(s[i]);
     // Only a real double-byte character is stepped over: a lead byte before a separator or a control
     // character would otherwise carry that byte into the name (and a "/" into the native path).
-    if (plat::IsBig5Lead(c) && i + 1 < s.size() && IsBig5Trail(static_cast<uint8_t>(s[i + 1]))) {
+    if (plat::Big5CharLen(s, i) == 2) {
       ++i;
       continue;
     }

@@ -31,10 +31,19 @@
 namespace {
 
 long g_ticks = 0;
+uint64_t g_movie_serial_shown = 0;  // the movie picture last presented by a tick
 
 // A press on the shown bar opens its menus (the menu loop; the chosen command arrives as a message).
 void MenuBarPress() {
   if (PADgetMouse()->pressed & 1) plat::gui::RunMenuLoop(plat::WindowMenu());
+}
+
+// Every sprite by layer into one presented frame.
+void DrawFrame() {
+  GRPbeginScene();
+  SPRmain();
+  GRPendScene();
+  GRPflip();
 }
 
 // Whole milliseconds until the frame gate opens again (0 when it is open): the loop may sleep that
@@ -106,10 +115,7 @@ int AppGetQuitResult() { return App.CloseResult; }
 void AppRedraw() {
   GrpState& g = GRPstate();
   if (g.initialised != 1 || !(g.active == 1 || g.windowed == 1) || !g.device || g.render_enable != 1) return;
-  GRPbeginScene();
-  SPRmain();
-  GRPendScene();
-  GRPflip();
+  DrawFrame();
 }
 
 int AppFrame() {
@@ -142,12 +148,7 @@ int AppFrame() {
   if (cTips) cTips->Main();
   // The standing pictures and the room scene step here.
   if (lpcSndMan) lpcSndMan->Main();
-  if (g.render_enable == 1) {
-    GRPbeginScene();
-    SPRmain();
-    GRPendScene();
-    GRPflip();
-  }
+  if (g.render_enable == 1) DrawFrame();
   App.ScreenChanged = 0;
   App.InFrame = 0;
   return 1;
@@ -156,8 +157,12 @@ int AppFrame() {
 void AppTickEnd(long tick) {
   plat::MovieTick();
   plat::AudioTick();
-  // While the frame step draws nothing, the movie's video window is what the screen shows.
-  if (GRPgetRenderEnable() != 1) GRPpresentMovie();
+  // While the frame step draws nothing, the movie's video window is what the screen shows; a picture
+  // already on screen is not presented again (paint and activation re-show it themselves).
+  if (GRPgetRenderEnable() != 1 && plat::MoviePictureSerial() != g_movie_serial_shown) {
+    g_movie_serial_shown = plat::MoviePictureSerial();
+    GRPpresentMovie();
+  }
   plat::WriteShotIfWanted(tick);
 }
 

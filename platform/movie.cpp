@@ -25,6 +25,9 @@ constexpr int64_t kUnitsPerSecond = 10000000;  // 100 ns
 constexpr int64_t kAudioLead = kUnitsPerSecond * 3 / 10;
 constexpr size_t kMaxPendingFrames = 48;
 
+// Pictures are numbered across graphs, so a rebuilt or new playback never repeats a number.
+uint64_t g_picture_serial = 0;
+
 struct PendingFrame {
   int64_t t;
   AVFrame* frame;
@@ -120,7 +123,7 @@ struct MovieGraphState {
     uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(picture.data())};
     int stride[1] = {kMovieWidth * 4};
     sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
-    ++serial;
+    serial = ++g_picture_serial;
   }
 
   void QueueAudio(AVFrame* f) {

@@ -10,6 +10,7 @@
 #include "core/gallery_man.h"
 #include "core/game_folder.h"
 #include "core/pkgf.h"
+#include "support/game_folder_mount.h"
 #include "support/table_fixture.h"
 
 namespace {
@@ -17,9 +18,7 @@ namespace {
 class EnvTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", dir.slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(dir.slash());
     WriteTable(dir, "et/11.b", {"1001,\"p1\",\"L\"", "1002,\"p2\",\"L\"", "2001,\"q1\",\"M\""});
     gallery = new GalleryMan;
     cGalleryMan = gallery;
@@ -28,8 +27,7 @@ class EnvTest : public testing::Test {
   void TearDown() override {
     cGalleryMan = nullptr;
     delete gallery;
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
     EnvSetDefaults();
   }
   static std::string File(const EnvSettingsBlock& s, int32_t count, int flag_bytes, uint8_t fill) {

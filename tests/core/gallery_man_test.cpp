@@ -8,21 +8,15 @@
 #include "core/byte_stream.h"
 #include "core/game_folder.h"
 #include "core/pkgf.h"
+#include "support/game_folder_mount.h"
 #include "support/table_fixture.h"
 
 namespace {
 
 class GalleryTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", dir.slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
-  }
-  void TearDown() override {
-    PKGFterm();
-    GameFolder[0] = '\0';
-  }
+  void SetUp() override { MountTestGameFolder(dir.slash()); }
+  void TearDown() override { UnmountTestGameFolder(); }
   void Table(const std::vector<std::string>& lines) { WriteTable(dir, "et/11.b", lines); }
   TempDir dir;
 };

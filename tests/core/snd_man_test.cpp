@@ -20,6 +20,7 @@
 #include "platform/audio.h"
 #include "platform/big5.h"
 #include "support/audio_measure.h"
+#include "support/game_folder_mount.h"
 #include "support/msgbox_recorder.h"
 
 namespace {
@@ -30,9 +31,7 @@ uint32_t TestClock() { return g_now; }
 class SndManTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", game.Folder().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(game.Folder());
     old_clock = SetTimerClock(TestClock);
     cTimerMan = &timer;
     SetNow(5000);
@@ -43,8 +42,7 @@ class SndManTest : public ::testing::Test {
     snd.reset();
     cTimerMan = nullptr;
     SetTimerClock(old_clock);
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
   }
   // A new frame at ms on the frame clock.
   void SetNow(uint32_t ms) {

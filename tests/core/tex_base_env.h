@@ -16,6 +16,7 @@
 #include "platform/device.h"
 #include "platform/image.h"
 #include "platform/texture.h"
+#include "support/game_folder_mount.h"
 #include "support/temp_dir.h"
 
 namespace layers_test {
@@ -37,9 +38,7 @@ inline int32_t SolidTexture(int width, int height, uint32_t argb) {
 class ScreenEnv {
  public:
   ScreenEnv() {
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", game_.slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(game_.slash());
     GRPcreateDevice();
     TPXinit();
     SPRinit();
@@ -48,8 +47,7 @@ class ScreenEnv {
     SPRterm();
     TPXreleaseAll();
     GRPreleaseDevice();
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
   }
   ScreenEnv(const ScreenEnv&) = delete;
   ScreenEnv& operator=(const ScreenEnv&) = delete;

@@ -14,6 +14,7 @@
 #include "platform/big5.h"
 #include "platform/image.h"
 #include "platform/texture.h"
+#include "support/game_folder_mount.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,13 +23,10 @@ class TpxLoadTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", game.slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(game.slash());
   }
   void TearDown() override {
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
     GraphicsTest::TearDown();
   }
   // An opaque picture with a different colour at every pixel.

@@ -2,7 +2,6 @@
 // texture pool, the unlock registry), covers the cells the code cuts from its sheets, and starts the
 // game headless with no box but the missing boot task; every kind of source builds, bad ones fail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,34 +20,17 @@
 #include "platform/big5.h"
 #include "platform/image.h"
 #include "platform/texture.h"
+#include "support/game_folder_mount.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int code = -1;
-  std::string out;  // standard output and standard error together
-};
-
-ToolRun Shell(const std::string& cmd) {
-  ToolRun r;
-  std::FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 std::string Q(const std::string& s) { return "'" + s + "'"; }
 
-ToolRun Sample(const std::string& src, const std::string& out) {
-  return Shell(std::string(CV5_BUILD_DIR) + "/cvtool sample " + Q(src) + " " + Q(out));
-}
+ToolRun Sample(const std::string& src, const std::string& out) { return Cvtool("sample " + Q(src) + " " + Q(out)); }
 
 std::vector<std::string> BoxLines(const std::string& log) {
   std::vector<std::string> boxes;
@@ -72,13 +54,10 @@ class SampleGame : public GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     ASSERT_EQ(build_->code, 0) << build_->out;
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", folder_->slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(folder_->slash());
   }
   void TearDown() override {
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
     GraphicsTest::TearDown();
   }
   static TempDir* folder_;
@@ -217,7 +196,7 @@ TEST(SampleRun, HeadlessStartShowsOnlyTheMissingBootTask) {
   const std::string settings =
       "env -u CV5_INPUT -u CV5_DIALOG -u CV5_SHOT -u CV5_SHOT_FRAMES CV5_HEADLESS=1 CV5_FIXED_STEP=1 "
       "CV5_MAX_FRAMES=30 CV5_MSGBOX= ";
-  const ToolRun r = Shell("cd " + Q(game.path()) + " && " + settings + "./CV5");
+  const ToolRun r = RunCommand("cd " + Q(game.path()) + " && " + settings + "./CV5");
   EXPECT_EQ(r.code, 0) << r.out;
   const std::vector<std::string> shown = BoxLines(r.out);
   ASSERT_EQ(shown.size(), 1u) << r.out;

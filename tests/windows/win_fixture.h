@@ -17,6 +17,7 @@
 #include "core/pkgf.h"
 #include "core/tpx_load_format.h"
 #include "platform/image.h"
+#include "support/game_folder_mount.h"
 #include "support/input_script.h"
 #include "support/plain_win.h"
 #include "support/temp_dir.h"
@@ -104,9 +105,7 @@ class WinTest : public GraphicsTest {
 
   void SetUp() override {
     GraphicsTest::SetUp();
-    std::snprintf(GameFolder, sizeof GameFolder, "%s", folder->slash().c_str());
-    PKGFinit();
-    PKGFmount(nullptr);
+    MountTestGameFolder(folder->slash());
     input = std::make_unique<InputScript>();
     App.ScreenChanged = 0;
     fonts = std::make_unique<FontSet>();
@@ -121,8 +120,7 @@ class WinTest : public GraphicsTest {
     cFontSet = nullptr;
     fonts.reset();
     input.reset();
-    PKGFterm();
-    GameFolder[0] = '\0';
+    UnmountTestGameFolder();
     GraphicsTest::TearDown();
   }
 

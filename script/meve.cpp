@@ -195,12 +195,6 @@ const char* Meve::GetBankName() const {
   return b ? b->name : "";
 }
 
-bool Meve::NextOperand() {
-  if (PeekByte() != kOpSep || faulted_) return false;
-  IncPos();
-  return true;
-}
-
 // ---- error box and trace ---------------------------------------------------------------------------
 
 void MEVEerror(Meve* m, const char* command, const char* text) {

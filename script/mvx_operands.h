@@ -163,7 +163,8 @@ class MvxOps {
   // list are absent; repeats past the group's maximum are read and dropped (Cut()). Anything but the
   // end of the statement behind the operands faults the context. False when the context faulted.
   bool Read(Meve& m) {
-    *this = MvxOps{};
+    present_.fill(false);
+    repeats_ = 0;
     mvx_detail::Cursor c{m};
     const int fixed = kLayout.repeat_place < 0 ? kLayout.stored : kLayout.base[kLayout.repeat_place];
     for (int e = 0; e < fixed && !m.Faulted(); ++e) ReadStored(c, e);
@@ -174,8 +175,8 @@ class MvxOps {
           if (repeats_ < kLayout.repeat_max) {
             ReadStored(c, fixed + repeats_ * g + j);
           } else if (c.Next()) {  // beyond the maximum: stepped over
-            int32_t value;
-            void* var;
+            int32_t value = 0;
+            void* var = nullptr;
             MvxText text;
             mvx_detail::ReadOperand(m, kLayout.kind[kLayout.repeat_place + j], &value, &var, text.data());
           }

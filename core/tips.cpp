@@ -12,6 +12,7 @@
 #include "core/tpx.h"
 #include "core/ui_queries.h"
 #include "platform/big5.h"
+#include "windows/win_kinds.h"
 
 Tips* cTips = nullptr;
 
@@ -51,7 +52,8 @@ int TipsGroup::HitTest(int x, int y, int* item) const {
     if (UiWindowAt(x, y)) return 0;
     if (owner == kOwnerNoWindow && (UiAnyBodyMoving() || UiEventPictureActive(1))) return 0;
   }
-  if (owner >= 30 && owner <= 36 && UiHoverKind() != 2) return 0;
+  // Owners 30-36 show a tip only while the custom status window is the hovered one.
+  if (owner >= 30 && owner <= 36 && UiHoverKind() != WinKindNumber(WinKind::CstWin)) return 0;
   if (item) *item = -1;
   if (!cHitAreaMan) return 0;
   for (int i = 0; i < count; ++i) {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "core/byte_stream.h"
+#include "core/owner_hooks.h"
 #include "model/musume.h"
 #include "platform/big5.h"
 
 Calendar* cCalendar = nullptr;
-void (*CalendarLoadedHook)() = nullptr;
 
 namespace {
 
@@ -287,6 +287,7 @@ int Calendar::Load(ByteReader& r) {
   day_ = v[3];
   weekday_ = v[4];
   hour_ = v[5];
-  if (CalendarLoadedHook) CalendarLoadedHook();
+  // An open calendar window (kind 3) redraws its date.
+  if (gOwnerHooks.calendar_loaded) gOwnerHooks.calendar_loaded();
   return 0;
 }

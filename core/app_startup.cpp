@@ -225,7 +225,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // Keyboard and mouse; the program goes on without them when they cannot be made.
   Step("PADinit");
   PADinit();
-  // The message buffer and the menu's state; the recent export folders join here.
+  // The message buffer and the menu's state. Not built yet: the recent export folders, which join here.
   ClearMessage();
   MenuUpdate();
   // The singletons in their order (kUnbuiltSingletons holds those not built yet).
@@ -271,7 +271,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // In the reverse of kUnbuiltSingletons' order where they are not built yet.
+  // The singletons in their teardown order; the places of those not built yet are marked as in start-up.
   Step("MEVEterm");
   MEVEterm();
   // Not built yet: the places, the standing pictures, the room scene.

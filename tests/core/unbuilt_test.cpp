@@ -1,6 +1,6 @@
-// What is still not built, across the tables that say so: task codes, owner hooks and start-up
-// singletons. Each table's rows must agree with what callers see (an unbuilt row gives the absent
-// case, a built one the real thing); the list itself is printed for the reader of the test log.
+// What is still not built, across the tables that say so: task codes, owner hooks, start-up
+// singletons, window kinds and part types. Each table's rows must agree with what callers see (an unbuilt row gives the
+// absent case, a built one the real thing); the list itself is printed for the reader of the test log.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,6 +12,8 @@
 #include "core/app.h"
 #include "core/owner_hooks.h"
 #include "core/task_registry.h"
+#include "windows/win_kinds.h"
+#include "windows/wm_parts.h"
 
 namespace {
 
@@ -54,8 +56,12 @@ TEST(Unbuilt, EveryTableAgreesWithItsCallersAndTheListIsPrinted) {
   for (const AppUnbuiltSingleton& s : AppUnbuiltSingletons()) singletons.push_back(s.name);
   list.Add("start-up singletons", singletons);
 
-  // The script command table (its unhandled rows, UnhandledCommands()) and the window kind table (its
-  // unbuilt kinds, UnbuiltWinKinds()) join this list here, each with its own agreement check.
+  // The window kinds and the part types (their tables' agreement is checked in tests/windows).
+  const std::vector<const char*> kinds = WinKindsUnbuilt(), parts = WMpartsTypesUnbuilt();
+  list.Add("window kinds", {kinds.begin(), kinds.end()});
+  list.Add("part types", {parts.begin(), parts.end()});
+
+  // The script command table's unhandled rows (UnhandledCommands()) join this list here.
 
   std::cout << list.text.str();
   RecordProperty("unbuilt", list.text.str());

@@ -1,6 +1,7 @@
-// What is still not built, across the tables that say so: task codes, owner hooks, start-up
-// singletons, window kinds and part types. Each table's rows must agree with what callers see (an unbuilt row gives the
-// absent case, a built one the real thing); the list itself is printed for the reader of the test log.
+// What is still not built, across the tables that say so: task codes, owner hooks, start-up singletons,
+// window kinds, part types, script commands and command families. The tables kept in core must agree
+// with their callers (an unbuilt row gives the absent case, a built one the real thing); the list is
+// printed for the reader of the test log.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,6 +13,8 @@
 #include "core/app.h"
 #include "core/owner_hooks.h"
 #include "core/task_registry.h"
+#include "script/mev_commands.h"
+#include "script/mvx_family.h"
 #include "windows/win_kinds.h"
 #include "windows/wm_parts.h"
 
@@ -61,7 +64,14 @@ TEST(Unbuilt, EveryTableAgreesWithItsCallersAndTheListIsPrinted) {
   list.Add("window kinds", {kinds.begin(), kinds.end()});
   list.Add("part types", {parts.begin(), parts.end()});
 
-  // The script command table's unhandled rows (UnhandledCommands()) join this list here.
+  // The script commands without a handler and the command families without their state (their
+  // tables' agreement is checked in tests/script).
+  std::vector<std::string> commands, families;
+  for (const mev::CommandInfo& c : mev::UnbuiltCommands()) commands.push_back(c.name);
+  list.Add("script commands", commands);
+  for (const MvxFamilyRow& f : MvxFamilies())
+    if (!f.family) families.push_back(f.name);
+  list.Add("script command families", families);
 
   std::cout << list.text.str();
   RecordProperty("unbuilt", list.text.str());

@@ -117,7 +117,9 @@ std::string GetSpecialFolderPath(SpecialFolder folder) {
       std::ifstream f(config + "/user-dirs.dirs", std::ios::binary);
       std::stringstream text;
       if (f) text << f.rdbuf();
+      // As the user-dirs tools read it: the file's entry, else the variable of that name, else ~/Desktop.
       std::string desk = UserDirFromConfig(text.str(), "XDG_DESKTOP_DIR", home);
+      if (desk.empty()) desk = Env("XDG_DESKTOP_DIR");
       if (desk.empty()) return home + "/Desktop";
       // The home folder itself marks a desktop the user switched off.
       std::string h = home;

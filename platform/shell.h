@@ -1,7 +1,8 @@
 // The shell stand-in: special folders by the XDG conventions and shortcuts as Desktop Entry files.
 // Promises: the programs menu is $XDG_DATA_HOME/applications (~/.local/share/applications), the desktop
-// the XDG_DESKTOP_DIR entry of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config; ~/Desktop without an entry;
-// "" when the entry is the home folder itself), Program Files ~/Games; an unknown folder is "" (never a
+// the XDG_DESKTOP_DIR entry of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config), else the variable of that
+// name, else ~/Desktop ("" when it is the home folder itself), Program Files ~/Games; an unknown folder
+// is "" (never a
 // guess; the folder need not exist). A shortcut is a .desktop file (a ".lnk" link name becomes
 // ".desktop"), written as a new file that replaces whatever is at its name (a link is replaced, never
 // followed), whose Exec line quotes the target and its arguments by the Desktop Entry rules and whose

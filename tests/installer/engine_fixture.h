@@ -27,6 +27,7 @@ class Engine : public ::testing::Test {
         data_("XDG_DATA_HOME", t_ / "data"),
         home_("HOME", t_.path().string()),
         cwd_(t_.path()) {
+    unsetenv("XDG_DESKTOP_DIR");  // only the user-dirs file below names the desktop
     WriteFile(t_.path() / "cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/desk\"\n");
     fs::create_directories(t_.path() / "desk");
   }

@@ -209,7 +209,7 @@ TEST_F(Engine, DiscCountsOutsideTheFormatAreBadData) {
     SCOPED_TRACE(count);
     WriteDiscs({FileRecords("\\CV5", {"p"}) + setup_disc_record(kOpEnd, "")}, 100, count);
     MsgBoxRecorder boxes;
-    EXPECT_EQ(Install(), 0);
+    EXPECT_EQ(Install([](int) { return 0; }), 0) << "refused before any disc is asked for";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "data error");
     EXPECT_FALSE(fs::exists(t_.path() / "inst"));

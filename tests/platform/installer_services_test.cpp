@@ -75,15 +75,18 @@ TEST(Shell, SpecialFoldersFollowXdg) {
   {
     ScopedEnv data("XDG_DATA_HOME", "/x/data");
     ScopedEnv config("XDG_CONFIG_HOME", t.path().string());
-    ScopedEnv desk("XDG_DESKTOP_DIR", "/not/read");  // no desktop sets it: the user-dirs file counts
+    ScopedEnv desk("XDG_DESKTOP_DIR", "/x/desk");
     WriteFile(t.path() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
     EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Programs), "/x/data/applications");
-    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/home/someone/桌面");
+    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/home/someone/桌面") << "the file counts";
+    WriteFile(t.path() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n");
+    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/x/desk") << "no entry: the variable";
     WriteFile(t.path() / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/\"\n");
     EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "") << "the home folder: no desktop";
   }
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DESKTOP_DIR");
   // No user-dirs file below ~/.config: the usual name.
   EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Programs), "/home/someone/.local/share/applications");
   EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/home/someone/Desktop");

@@ -3,10 +3,13 @@
 // reads into a copy and keeps it only when the whole block was read, so a cut or refused block leaves
 // the object as it was.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/byte_stream.h"
 
@@ -92,5 +95,22 @@ int LoadBlock(B& b, ByteReader& r, int refused) {
     return refused;
   }
   b = std::move(next);
+  return 0;
+}
+
+// A fixed run of int32 cells (work areas, stored layouts): written as they stand, and read into a
+// copy that replaces them only when the whole run was there (else `refused`, the stream failed).
+inline int SaveCells(std::span<const int32_t> cells, ByteWriter& w) {
+  SaveWriter io(w);
+  for (int32_t v : cells) io.Field(v);
+  return 0;
+}
+
+inline int LoadCells(std::span<int32_t> cells, ByteReader& r, int refused) {
+  std::vector<int32_t> next(cells.size());
+  SaveLoader io(r);
+  for (int32_t& v : next) io.Field(v);
+  if (r.Failed()) return refused;
+  std::copy(next.begin(), next.end(), cells.begin());
   return 0;
 }

@@ -3,6 +3,7 @@
 // object as it was. A new block joins by adding its row to the type lists below.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -133,6 +134,20 @@ struct MusumeRow {
   static std::vector<Bytes> Refused(const Bytes& good) {
     const size_t flags_at = 256 + Shumi::kSaveSize + 168;
     return {WithI32(good, flags_at, -1), WithI32(good, flags_at, 100000)};
+  }
+};
+
+// A run of cells as the script work area and the status window layout keep them.
+struct Cells {
+  std::array<int32_t, 17> cells{};
+  int Save(ByteWriter& w) const { return SaveCells(cells, w); }
+  int Load(ByteReader& r) { return LoadCells(cells, r, 0xffff); }
+};
+struct CellsRow {
+  using Type = Cells;
+  static void Fill(Cells& c, int seed) {
+    for (size_t i = 0; i < c.cells.size(); ++i)
+      c.cells[i] = static_cast<int32_t>(i * 1000 + seed) * (seed == 1 ? -1 : 1);
   }
 };
 

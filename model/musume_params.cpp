@@ -21,27 +21,69 @@ struct NameRow {
   const char* utf8;
 };
 constexpr NameRow kNames[] = {
-    {0x004, "身高"},   {0x005, "體重"},       {0x006, "胸圍"},
-    {0x007, "腰圍"},   {0x008, "臀圍"},       {0x009, "罩杯"},
-    {0x00A, "視力"},   {0x024, "追加胸圍"},   {0x100, "體力"},
-    {0x101, "精神力"}, {0x102, "運動能力"},   {0x103, "智力"},
-    {0x104, "領導"},   {0x105, "氣質"},       {0x106, "魅力"},
-    {0x200, "壓力"},   {0x201, "健康狀態"},   {0x202, "健康狀態持續倒數"},
-    {0x203, "蛀牙"},   {0x300, "愛情"},       {0x301, "道德"},
-    {0x302, "細心"},   {0x303, "獨立"},       {0x304, "適應"},
-    {0x305, "社交"},   {0x306, "邏輯能力"},   {0x307, "自尊心"},
-    {0x308, "創造力"}, {0x400, "親子友好度"}, {0x401, "吉普友好度"},
-    {0x402, "人氣"},   {0x403, "王子關係"},   {0x600, "ＨＰ"},
-    {0x601, "ＭＰ"},   {0x602, "最大ＨＰ"},   {0x603, "最大ＭＰ"},
-    {0x604, "戰意"},   {0x605, "攻擊力"},     {0x606, "防禦力"},
-    {0x607, "魔力"},   {0x608, "抗魔力"},     {0x609, "命中率"},
-    {0x60A, "迴避率"}, {0x60B, "智能"},       {0x60C, "速度"},
-    {0x60E, "爆擊率"}, {0x680, "ＨＰ"},       {0x681, "ＭＰ"},
-    {0x684, "戰意"},   {0xA01, "劍術"},       {0xA02, "格鬥"},
-    {0xA03, "游泳"},   {0xA04, "魔法"},       {0xA05, "言靈"},
-    {0xA06, "分析"},   {0xA07, "音樂"},       {0xA08, "舞蹈"},
-    {0xA09, "演技"},   {0xA0A, "繪畫"},       {0xA0B, "烹飪"},
-    {0xA0C, "時尚"},   {0xA0D, "御宅"},       {0xA0E, "交易"},
+    {mp::kHeight, "身高"},
+    {mp::kWeight, "體重"},
+    {mp::kBust, "胸圍"},
+    {mp::kWaist, "腰圍"},
+    {mp::kHips, "臀圍"},
+    {mp::kCup, "罩杯"},
+    {mp::kEyesight, "視力"},
+    {mp::kExtraBust, "追加胸圍"},
+    {mp::kStamina, "體力"},
+    {mp::kSpirit, "精神力"},
+    {mp::kAthletic, "運動能力"},
+    {mp::kIntelligence, "智力"},
+    {mp::kLeadership, "領導"},
+    {mp::kTemperament, "氣質"},
+    {mp::kCharm, "魅力"},
+    {mp::kStress, "壓力"},
+    {mp::kHealth, "健康狀態"},
+    {mp::kLowHealthMonths, "健康狀態持續倒數"},
+    {mp::kCavities, "蛀牙"},
+    {mp::kLove, "愛情"},
+    {mp::kMorals, "道德"},
+    {mp::kCarefulness, "細心"},
+    {mp::kIndependence, "獨立"},
+    {mp::kAdaptability, "適應"},
+    {mp::kSociability, "社交"},
+    {mp::kLogic, "邏輯能力"},
+    {mp::kPride, "自尊心"},
+    {mp::kCreativity, "創造力"},
+    {mp::kParentFriendliness, "親子友好度"},
+    {mp::kCompanionFriendliness, "吉普友好度"},
+    {mp::kPopularity, "人氣"},
+    {mp::kPrinceRelation, "王子關係"},
+    {mp::kHp, "ＨＰ"},
+    {mp::kMp, "ＭＰ"},
+    {mp::kMaxHp, "最大ＨＰ"},
+    {mp::kMaxMp, "最大ＭＰ"},
+    {mp::kFightingSpirit, "戰意"},
+    {mp::kAttack, "攻擊力"},
+    {mp::kDefence, "防禦力"},
+    {mp::kMagicPower, "魔力"},
+    {mp::kMagicResistance, "抗魔力"},
+    {mp::kHitRate, "命中率"},
+    {mp::kEvasion, "迴避率"},
+    {mp::kIntellect, "智能"},
+    {mp::kSpeed, "速度"},
+    {mp::kCriticalRate, "爆擊率"},
+    {mp::kEnemyHp, "ＨＰ"},
+    {mp::kEnemyMp, "ＭＰ"},
+    {mp::kEnemyFightingSpirit, "戰意"},
+    {mp::kSwordplay, "劍術"},
+    {mp::kFighting, "格鬥"},
+    {mp::kSwimming, "游泳"},
+    {mp::kMagic, "魔法"},
+    {mp::kSpokenSpells, "言靈"},
+    {mp::kAnalysis, "分析"},
+    {mp::kMusic, "音樂"},
+    {mp::kDance, "舞蹈"},
+    {mp::kActing, "演技"},
+    {mp::kPainting, "繪畫"},
+    {mp::kCooking, "烹飪"},
+    {mp::kFashion, "時尚"},
+    {mp::kOtaku, "御宅"},
+    {mp::kTrade, "交易"},
 };
 static_assert(sizeof kNames / sizeof kNames[0] == 63);
 
@@ -77,7 +119,7 @@ const MusumeParamRow* MusumeParamTable() {
   static const auto table = [] {
     std::array<MusumeParamRow, 64> t{};
     for (size_t i = 0; i < 63; ++i) t[i] = {kNames[i].code, B5(kNames[i].utf8)};
-    t[63] = {0xffff, nullptr};
+    t[63] = {mp::kNone, nullptr};
     return t;
   }();
   return table.data();
@@ -88,7 +130,7 @@ int Musume::GetParamCode(std::string_view name) {
     const size_t n = std::strlen(r->name);
     if (name.size() >= n && std::memcmp(name.data(), r->name, n) == 0) return r->code;
   }
-  return 0xffff;
+  return mp::kNone;
 }
 
 int Musume::GetParamName(int code, char* buffer, size_t cap) {

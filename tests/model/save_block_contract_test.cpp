@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/env.h"
 #include "core/flag_array.h"
 #include "core/save_transfer.h"
 #include "model/calendar.h"
@@ -151,6 +152,24 @@ struct CellsRow {
   }
 };
 
+// The settings record of the settings file.
+struct Settings {
+  EnvSettingsBlock s = EnvDefaults();
+  int Save(ByteWriter& w) const {
+    EnvEncode(s, w);
+    return 0;
+  }
+  int Load(ByteReader& r) { return EnvDecode(r, &s) ? 0 : 1; }
+};
+struct SettingsRow {
+  using Type = Settings;
+  static void Fill(Settings& b, int seed) {
+    b.s[kEnvScreenMode] = static_cast<int16_t>(seed);
+    b.s[kEnvLastSavePage] = static_cast<int16_t>(-3 * seed);
+    b.s.progress = kProgressNewGame * seed;
+  }
+};
+
 // The daughter's and the parent's values read the date.
 struct CalendarScope {
   Calendar cal;
@@ -175,8 +194,8 @@ class SaveBlockContract : public testing::Test {
   Bytes first_bytes_, second_bytes_;
 };
 
-using Blocks =
-    testing::Types<CalendarRow, ProfileRow, SkillRow, ShumiRow, FlagArrayRow, ParamArrayRow, OyaRow, MusumeRow>;
+using Blocks = testing::Types<CellsRow, SettingsRow, CalendarRow, ProfileRow, SkillRow, ShumiRow, FlagArrayRow,
+                              ParamArrayRow, OyaRow, MusumeRow>;
 TYPED_TEST_SUITE(SaveBlockContract, Blocks);
 
 TYPED_TEST(SaveBlockContract, LoadsWhatItSavedAndSavesTheSameBytes) {

@@ -1,6 +1,7 @@
 // The window manager's save block: the custom status window's 68 bytes, written and read whether or
 // not that window is open, so the blocks after it in the save file never shift.
 #include "core/save_transfer.h"
+#include "model/musume_codes.h"
 #include "windows/base_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
@@ -12,7 +13,8 @@ constexpr size_t kBlockBytes = CstSaveBlock::kWords * 4;
 
 std::array<int32_t, CstSaveBlock::kWords> CstDefaultBlock() {
   // Rows, skill slots, stored position, remembered position, folded: the new-game layout.
-  return {0x100, 0x101, 0x200, 0x302, 0x301, 0, 0, 0, 0, 0, 0, 0, 800, 800, 512, 40, 0};
+  return {
+      mp::kStamina, mp::kSpirit, mp::kStress, mp::kCarefulness, mp::kMorals, 0, 0, 0, 0, 0, 0, 0, 800, 800, 512, 40, 0};
 }
 
 int WinMan::SaveCstWin(ByteWriter& w) {

@@ -150,10 +150,8 @@ int Musume::ApplyEffectStr(const char* text) { return WalkEffects(*this, text, 1
 int Musume::RemoveEffectStr(const char* text) { return WalkEffects(*this, text, -1); }
 
 int Musume::CalcEffectParam(int code, int amount) {
-  const bool through_set = code == mp::kExtraBust || code == mp::kStamina ||
-                           (code >= mp::kAthletic && code <= mp::kCharm) || code == mp::kStress ||
-                           (code >= mp::kLove && code <= mp::kCreativity);
-  if (through_set || code == mp::kSpirit) {
+  const ParamEffect effect = EffectOf(code);
+  if (effect == ParamEffect::kSet) {
     int value = 0;
     GetParamValue(code, &value, nullptr, nullptr);
     const int before = ability_[1];
@@ -161,7 +159,7 @@ int Musume::CalcEffectParam(int code, int amount) {
     if (code == mp::kSpirit && ability_[1] != before) UpdateSeni();
     return 0;
   }
-  if ((code >= mp::kMaxHp && code <= mp::kSpeed) || code == mp::kCriticalRate) {
+  if (effect == ParamEffect::kBonus) {
     // Bonuses are not clamped, but they saturate at the int range however many pieces add to them.
     int32_t& bonus = bonus_[BonusSlotOf(code)];
     bonus = static_cast<int32_t>(std::clamp<int64_t>(int64_t{bonus} + amount, INT32_MIN, INT32_MAX));

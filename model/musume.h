@@ -134,6 +134,10 @@ class Musume : public Profile {
 
  private:
   struct ParamRule;
+  // What an effect string does to a code: nothing (refused), a write of value + amount, or an amount
+  // added to its bonus.
+  enum class ParamEffect : uint8_t { kNone, kSet, kBonus };
+  static ParamEffect EffectOf(int code);
   // The row of a code, or null for a code that is neither read nor written.
   static const ParamRule* FindRule(int code);
   // Reads a code for its side effect of refreshing a kept computed field; the value read.

@@ -155,6 +155,7 @@ struct Musume::ParamRule {
   Read read;
   Write write;
   bool logged;                                // a written change goes to the change log
+  ParamEffect effect;                         // what an effect string's amount does to it
   I64 (*base)(Musume& m, int code);           // the stored part (may refresh a kept computed field)
   I64 (*value)(Musume& m, int code);          // Read::kComputed: the value shown
   void (*store)(Musume& m, int code, int v);  // Write::kStored
@@ -164,67 +165,74 @@ const Musume::ParamRule* Musume::FindRule(int code) {
   using M = Musume;
   using R = Read;
   using W = Write;
+  using E = ParamEffect;
   constexpr bool S = true, N = false;  // scaled / whole / logged columns
+  // clang-format off
   static const ParamRule kRules[] = {
-      // first, last, lo, hi, cap, scaled, whole, bonus, read, write, logged, base, value, store
-      {mp::kGrowthType, mp::kGrowthType, 0, 2, 0, N, N, -1, R::kStored, W::kIgnored, N,
+      // first, last, lo, hi, cap, scaled, whole, bonus, read, write, logged, effect, base, value, store
+      {mp::kGrowthType, mp::kGrowthType, 0, 2, 0, N, N, -1, R::kStored, W::kIgnored, N, E::kNone,
        [](M& m, int) -> I64 { return m.growth_type_; }, nullptr, nullptr},
-      {mp::kHeight, mp::kHeight, 13500, 20000, 0, S, S, -1, R::kStored, W::kStored, N,
-       [](M& m, int) -> I64 { return m.height_; }, nullptr, [](M& m, int, int v) { m.height_ = v, m.UpdateWaistHips(); }},
-      {mp::kWeight, mp::kWeight, 1000, 19999, 0, S, S, -1, R::kStored, W::kStored, N,
-       [](M& m, int) -> I64 { return m.weight_; }, nullptr, [](M& m, int, int v) { m.weight_ = v, m.UpdateWaistHips(); }},
-      {mp::kBust, mp::kBust, 5000, 15000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kHeight, mp::kHeight, 13500, 20000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
+       [](M& m, int) -> I64 { return m.height_; }, nullptr,
+       [](M& m, int, int v) { m.height_ = v, m.UpdateWaistHips(); }},
+      {mp::kWeight, mp::kWeight, 1000, 19999, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
+       [](M& m, int) -> I64 { return m.weight_; }, nullptr,
+       [](M& m, int, int v) { m.weight_ = v, m.UpdateWaistHips(); }},
+      {mp::kBust, mp::kBust, 5000, 15000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return I64{m.bust_} + m.extra_bust_; }, nullptr, [](M& m, int, int v) { m.bust_ = v; }},
-      {mp::kWaist, mp::kWaist, 5000, 15000, 0, S, S, -1, R::kStored, W::kIgnored, N,
+      {mp::kWaist, mp::kWaist, 5000, 15000, 0, S, S, -1, R::kStored, W::kIgnored, N, E::kNone,
        [](M& m, int) -> I64 { return m.waist_; }, nullptr, nullptr},
-      {mp::kHips, mp::kHips, 5000, 15000, 0, S, S, -1, R::kStored, W::kIgnored, N,
+      {mp::kHips, mp::kHips, 5000, 15000, 0, S, S, -1, R::kStored, W::kIgnored, N, E::kNone,
        [](M& m, int) -> I64 { return m.hips_; }, nullptr, nullptr},
-      {mp::kCup, mp::kCup, 0, 9, 0, N, N, -1, R::kStored, W::kStored, N, [](M& m, int) -> I64 { return m.cup_; },
+      {mp::kCup, mp::kCup, 0, 9, 0, N, N, -1, R::kStored, W::kStored, N, E::kNone,
+       [](M& m, int) -> I64 { return m.cup_; },
        nullptr, [](M& m, int, int v) { m.cup_ = static_cast<int16_t>(v); }},
-      {mp::kEyesight, mp::kEyesight, 10, 200, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEyesight, mp::kEyesight, 10, 200, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 {
          const int e = m.eyesight_;  // read in steps
          return e >= 200 ? 200 : e >= 150 ? 150 : e >= 120 ? 120 : e >= 100 ? 100 : e / 10 * 10;
        },
        nullptr, [](M& m, int, int v) { m.eyesight_ = v; }},
-      {mp::kMaxCup, mp::kMaxCup, 0, 9, 0, N, N, -1, R::kStored, W::kStored, N,
-       [](M& m, int) -> I64 { return m.max_cup_; }, nullptr, [](M& m, int, int v) { m.max_cup_ = static_cast<int16_t>(v); }},
-      {mp::kInitialCup, mp::kInitialCup, 0, 1, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kMaxCup, mp::kMaxCup, 0, 9, 0, N, N, -1, R::kStored, W::kStored, N, E::kNone,
+       [](M& m, int) -> I64 { return m.max_cup_; }, nullptr,
+       [](M& m, int, int v) { m.max_cup_ = static_cast<int16_t>(v); }},
+      {mp::kInitialCup, mp::kInitialCup, 0, 1, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.init_cup_; }, nullptr, nullptr},
-      {mp::kExtraCup, mp::kExtraCup, -9, 9, 0, N, N, -1, R::kStored, W::kStored, N,
+      {mp::kExtraCup, mp::kExtraCup, -9, 9, 0, N, N, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.extra_cup_; }, nullptr,
        [](M& m, int, int v) { m.extra_cup_ = static_cast<int16_t>(v); }},
-      {mp::kBustPhase, mp::kBustPhase, 0, 2, 0, N, N, -1, R::kStored, W::kStored, N,
+      {mp::kBustPhase, mp::kBustPhase, 0, 2, 0, N, N, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.bust_phase_; }, nullptr,
        [](M& m, int, int v) { m.bust_phase_ = static_cast<int16_t>(v); }},
-      {mp::kCupRead, mp::kCupRead, 0, 9, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kCupRead, mp::kCupRead, 0, 9, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.cup_; }, nullptr, nullptr},
-      {mp::kBodyType, mp::kBodyType, 0, 1, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kBodyType, mp::kBodyType, 0, 1, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.body_type_; }, nullptr, nullptr},
-      {mp::kBmi, mp::kBmi, 0, 9999, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kBmi, mp::kBmi, 0, 9999, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 {
          const double h = m.height_ / 10000.0;
          return h > 0 ? static_cast<int>(std::clamp((m.weight_ / 100.0) / (h * h), 0.0, 9999.0)) : 0;
        },
        nullptr, nullptr},
-      {mp::kExtraBust, mp::kExtraBust, -50000, 50000, 0, S, N, -1, R::kStored, W::kStored, N,
-       [](M& m, int) -> I64 { return m.extra_bust_; }, nullptr, [](M& m, int, int v) { m.extra_bust_ = v, m.UpdateCup(); }},
-      {mp::kUnderBust, mp::kUnderBust, 0, 999900, 0, S, N, -1, R::kStored, W::kRefused, N,
+      {mp::kExtraBust, mp::kExtraBust, -50000, 50000, 0, S, N, -1, R::kStored, W::kStored, N, E::kSet,
+       [](M& m, int) -> I64 { return m.extra_bust_; }, nullptr,
+       [](M& m, int, int v) { m.extra_bust_ = v, m.UpdateCup(); }},
+      {mp::kUnderBust, mp::kUnderBust, 0, 999900, 0, S, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.under_bust_; }, nullptr, nullptr},
-      {mp::kTopMinusUnder, mp::kTopMinusUnder, 0, 999900, 0, S, N, -1, R::kStored, W::kRefused, N,
+      {mp::kTopMinusUnder, mp::kTopMinusUnder, 0, 999900, 0, S, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.top_under_; }, nullptr, nullptr},
-      {mp::kStamina, mp::kSpirit, 0, 99900, 0, S, S, 0, R::kPlusBonus, W::kStored, S,
+      {mp::kStamina, mp::kSpirit, 0, 99900, 0, S, S, 0, R::kPlusBonus, W::kStored, S, E::kSet,
        [](M& m, int c) -> I64 { return m.ability_[c - mp::kStamina]; }, nullptr,
        [](M& m, int c, int v) { m.ability_[c - mp::kStamina] = v; }},
       // The athletic ability also sets the speed base.
-      {mp::kAthletic, mp::kAthletic, 0, 99900, 0, S, S, 2, R::kPlusBonus, W::kStored, S,
+      {mp::kAthletic, mp::kAthletic, 0, 99900, 0, S, S, 2, R::kPlusBonus, W::kStored, S, E::kSet,
        [](M& m, int) -> I64 { return m.ability_[2]; }, nullptr,
        [](M& m, int, int v) { m.ability_[2] = v, m.battle_[12] = v * 8 / 100; }},
-      {mp::kIntelligence, mp::kTemperament, 0, 99900, 0, S, S, 3, R::kPlusBonus, W::kStored, S,
+      {mp::kIntelligence, mp::kTemperament, 0, 99900, 0, S, S, 3, R::kPlusBonus, W::kStored, S, E::kSet,
        [](M& m, int c) -> I64 { return m.ability_[c - mp::kStamina]; }, nullptr,
        [](M& m, int c, int v) { m.ability_[c - mp::kStamina] = v; }},
       // Some dresses show more or less charm.
-      {mp::kCharm, mp::kCharm, 0, 99900, 0, S, S, 6, R::kComputed, W::kStored, S,
+      {mp::kCharm, mp::kCharm, 0, 99900, 0, S, S, 6, R::kComputed, W::kStored, S, E::kSet,
        [](M& m, int) -> I64 { return m.ability_[6]; },
        [](M& m, int) -> I64 {
          I64 v = I64{m.ability_[6]} + m.bonus_[6];
@@ -234,78 +242,78 @@ const Musume::ParamRule* Musume::FindRule(int code) {
          return v;
        },
        [](M& m, int, int v) { m.ability_[6] = v; }},
-      {mp::kStress, mp::kStress, 0, 99900, 0, S, S, 7, R::kPlusBonus, W::kStored, S,
+      {mp::kStress, mp::kStress, 0, 99900, 0, S, S, 7, R::kPlusBonus, W::kStored, S, E::kSet,
        [](M& m, int) -> I64 { return m.stress_; }, nullptr, [](M& m, int, int v) { m.stress_ = v; }},
-      {mp::kHealth, mp::kHealth, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N,
+      {mp::kHealth, mp::kHealth, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return RoundedHealth(m.health_); }, nullptr, nullptr},
-      {mp::kLowHealthMonths, mp::kLowHealthMonths, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kLowHealthMonths, mp::kLowHealthMonths, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.low_health_months_; }, nullptr, nullptr},
-      {mp::kCavities, mp::kCavities, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kCavities, mp::kCavities, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.cavities_; }, nullptr, [](M& m, int, int v) { m.cavities_ = v; }},
-      {mp::kLove, mp::kCarefulness, -10000, 10000, 0, S, S, 8, R::kPlusBonus, W::kStored, S,
+      {mp::kLove, mp::kCarefulness, -10000, 10000, 0, S, S, 8, R::kPlusBonus, W::kStored, S, E::kSet,
        [](M& m, int c) -> I64 { return m.trait_[c - mp::kLove]; }, nullptr,
        [](M& m, int c, int v) { m.trait_[c - mp::kLove] = v; }},
-      {mp::kIndependence, mp::kPride, -10000, 10000, 0, S, S, 11, R::kPlusBonus, W::kStored, N,
+      {mp::kIndependence, mp::kPride, -10000, 10000, 0, S, S, 11, R::kPlusBonus, W::kStored, N, E::kSet,
        [](M& m, int c) -> I64 { return m.trait_[c - mp::kLove]; }, nullptr,
        [](M& m, int c, int v) { m.trait_[c - mp::kLove] = v; }},
       // The geometric mean of independence and adaptability, kept in its field.
-      {mp::kCreativity, mp::kCreativity, 0, 10000, 0, S, S, -1, R::kStored, W::kIgnored, N,
+      {mp::kCreativity, mp::kCreativity, 0, 10000, 0, S, S, -1, R::kStored, W::kIgnored, N, E::kSet,
        [](M& m, int) -> I64 {
          const double a = std::max(0.0, m.trait_[3] / 100.0), b = std::max(0.0, m.trait_[4] / 100.0);
          return m.trait_[8] = static_cast<int>(100 * std::sqrt(a * b));
        },
        nullptr, nullptr},
-      {mp::kPersonality, mp::kPersonality, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kPersonality, mp::kPersonality, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.personality_; }, nullptr, nullptr},
-      {mp::kBadCondition, mp::kBadCondition, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kBadCondition, mp::kBadCondition, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.bad_condition_; }, nullptr, nullptr},
-      {mp::kHealthRank, mp::kHealthRank, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kHealthRank, mp::kHealthRank, 0, 100, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.GetHealthRank(); }, nullptr, nullptr},
-      {mp::kParentFriendliness, mp::kPopularity, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kParentFriendliness, mp::kPopularity, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int c) -> I64 { return m.relation_[c - mp::kParentFriendliness]; }, nullptr,
        [](M& m, int c, int v) { m.relation_[c - mp::kParentFriendliness] = v; }},
-      {mp::kPrinceRelation, mp::kPrinceRelation, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N,
+      {mp::kPrinceRelation, mp::kPrinceRelation, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.relation_[3]; }, nullptr, nullptr},
-      {mp::kSchoolStage, mp::kSchoolStage, 0, 4, 0, N, N, -1, R::kStored, W::kRefused, N,
+      {mp::kSchoolStage, mp::kSchoolStage, 0, 4, 0, N, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.school_stage_; }, nullptr, nullptr},
-      {mp::kHp, mp::kHp, 0, 0, mp::kMaxHp, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kHp, mp::kHp, 0, 0, mp::kMaxHp, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int) -> I64 { return m.battle_[0]; }, nullptr, [](M& m, int, int v) { m.battle_[0] = v; }},
-      {mp::kMp, mp::kMp, 0, 0, mp::kMaxMp, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kMp, mp::kMp, 0, 0, mp::kMaxMp, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int) -> I64 { return m.battle_[1]; }, nullptr, [](M& m, int, int v) { m.battle_[1] = v; }},
       // The maxima read from the abilities; their stored values are the bases.
-      {mp::kMaxHp, mp::kMaxHp, 100, 99900, 0, S, S, 17, R::kComputed, W::kStored, S,
+      {mp::kMaxHp, mp::kMaxHp, 100, 99900, 0, S, S, 17, R::kComputed, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[2]; }, [](M& m, int) -> I64 { return m.ability_[0]; },
        [](M& m, int, int v) { m.battle_[2] = v; }},
-      {mp::kMaxMp, mp::kMaxMp, 0, 99900, 0, S, S, 18, R::kComputed, W::kStored, S,
+      {mp::kMaxMp, mp::kMaxMp, 0, 99900, 0, S, S, 18, R::kComputed, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[3]; },
        [](M& m, int) -> I64 { return I64{m.ability_[3]} * 8 / 10 + I64{m.trait_[2]} * 2; },
        [](M& m, int, int v) { m.battle_[3] = v; }},
       // Its bonus is read only by the enemy's maximum fighting spirit.
-      {mp::kFightingSpirit, mp::kFightingSpirit, 0, 10000, 0, S, S, 19, R::kStored, W::kStored, S,
+      {mp::kFightingSpirit, mp::kFightingSpirit, 0, 10000, 0, S, S, 19, R::kStored, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[4]; }, nullptr, [](M& m, int, int v) { m.battle_[4] = v; }},
-      {mp::kAttack, mp::kMagicPower, 0, 99900, 0, S, S, 20, R::kPlusBonus, W::kStored, S,
+      {mp::kAttack, mp::kMagicPower, 0, 99900, 0, S, S, 20, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int c) -> I64 { return m.battle_[c - mp::kHp]; }, nullptr,
        [](M& m, int c, int v) { m.battle_[c - mp::kHp] = v; }},
-      {mp::kMagicResistance, mp::kMagicResistance, 0, 99900, 0, S, S, 23, R::kPlusBonus, W::kStored, S,
+      {mp::kMagicResistance, mp::kMagicResistance, 0, 99900, 0, S, S, 23, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 {
          return m.battle_[8] = Sat((I64{m.ability_[3]} * 3 / 10 + I64{m.ability_[1]} * 7 / 10) / 20 +
                                    m.SkillLevel(kSkillMagic) * 100);
        },
        nullptr, [](M& m, int, int v) { m.battle_[8] = v; }},
-      {mp::kHitRate, mp::kHitRate, 2500, 10000, 0, S, S, 24, R::kPlusBonus, W::kStored, S,
+      {mp::kHitRate, mp::kHitRate, 2500, 10000, 0, S, S, 24, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[9]; }, nullptr, [](M& m, int, int v) { m.battle_[9] = v; }},
-      {mp::kEvasion, mp::kEvasion, 1000, 10000, 0, S, S, 25, R::kPlusBonus, W::kStored, S,
+      {mp::kEvasion, mp::kEvasion, 1000, 10000, 0, S, S, 25, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[10]; }, nullptr, [](M& m, int, int v) { m.battle_[10] = v; }},
-      {mp::kIntellect, mp::kIntellect, 0, 99900, 0, S, S, 26, R::kPlusBonus, W::kStored, S,
+      {mp::kIntellect, mp::kIntellect, 0, 99900, 0, S, S, 26, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[11] = m.ability_[3]; }, nullptr,
        [](M& m, int, int v) { m.battle_[11] = v; }},
-      {mp::kSpeed, mp::kSpeed, 0, 99900, 0, S, S, 27, R::kPlusBonus, W::kStored, S,
+      {mp::kSpeed, mp::kSpeed, 0, 99900, 0, S, S, 27, R::kPlusBonus, W::kStored, S, E::kBonus,
        [](M& m, int) -> I64 { return m.battle_[12] = Sat(I64{m.ability_[2]} * 8 / 100); }, nullptr,
        [](M& m, int, int v) { m.battle_[12] = v; }},
-      {mp::kMaxFightingSpirit, mp::kMaxFightingSpirit, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N,
+      {mp::kMaxFightingSpirit, mp::kMaxFightingSpirit, 0, 10000, 0, S, S, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M& m, int) -> I64 { return m.CalcSeni(); }, nullptr, nullptr},
       // Half as much again at a fighting spirit of 90 and more, the base as well as the value.
-      {mp::kCriticalRate, mp::kCriticalRate, 0, 10000, 0, S, S, 28, R::kComputed, W::kRefused, N,
+      {mp::kCriticalRate, mp::kCriticalRate, 0, 10000, 0, S, S, 28, R::kComputed, W::kRefused, N, E::kBonus,
        [](M& m, int) -> I64 {
          const I64 b = CriticalBase(m.health_, m.SkillLevel(m.HasSword() ? mp::kSwordplay : mp::kFighting));
          return m.battle_[4] >= 9000 ? b * 3 / 2 : b;
@@ -316,54 +324,57 @@ const Musume::ParamRule* Musume::FindRule(int code) {
          return m.battle_[4] >= 9000 ? v * 3 / 2 : v;
        },
        nullptr},
-      {mp::kEnemiesDefeated, mp::kEnemiesDefeated, 0, 99900, 0, S, N, -1, R::kStored, W::kRefused, N,
+      {mp::kEnemiesDefeated, mp::kEnemiesDefeated, 0, 99900, 0, S, N, -1, R::kStored, W::kRefused, N, E::kNone,
        [](M&, int) -> I64 { return I64{cBouData ? cBouData->GetTotalDefeats() : 0} * 100; }, nullptr, nullptr},
-      {mp::kEnemyHp, mp::kEnemyHp, 0, 0, mp::kEnemyMaxHp, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kEnemyHp, mp::kEnemyHp, 0, 0, mp::kEnemyMaxHp, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[0]; }, nullptr, [](M& m, int, int v) { m.enemy_[0] = v; }},
-      {mp::kEnemyMp, mp::kEnemyMp, 0, 0, mp::kEnemyMaxMp, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kEnemyMp, mp::kEnemyMp, 0, 0, mp::kEnemyMaxMp, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[1]; }, nullptr, [](M& m, int, int v) { m.enemy_[1] = v; }},
-      {mp::kEnemyMaxHp, mp::kEnemyMaxMp, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kEnemyMaxHp, mp::kEnemyMaxMp, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int c) -> I64 { return m.enemy_[c - mp::kEnemyHp]; }, nullptr,
        [](M& m, int c, int v) { m.enemy_[c - mp::kEnemyHp] = v; }},
       {mp::kEnemyFightingSpirit, mp::kEnemyFightingSpirit, 0, 0, mp::kEnemyMaxFightingSpirit, S, S, -1, R::kStored,
-       W::kStored, S, [](M& m, int) -> I64 { return m.enemy_[4]; }, nullptr, [](M& m, int, int v) { m.enemy_[4] = v; }},
-      {mp::kEnemyAttack, mp::kEnemyMagicResistance, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N,
+       W::kStored, S, E::kNone,
+       [](M& m, int) -> I64 { return m.enemy_[4]; }, nullptr, [](M& m, int, int v) { m.enemy_[4] = v; }},
+      {mp::kEnemyAttack, mp::kEnemyMagicResistance, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int c) -> I64 { return m.enemy_[c - mp::kEnemyHp]; }, nullptr,
        [](M& m, int c, int v) { m.enemy_[c - mp::kEnemyHp] = v; }},
-      {mp::kEnemyHitRate, mp::kEnemyHitRate, 2500, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemyHitRate, mp::kEnemyHitRate, 2500, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[9]; }, nullptr, [](M& m, int, int v) { m.enemy_[9] = v; }},
       // Computed from the athletic abilities and kept; a write recomputes it and ignores the value.
-      {mp::kEnemyEvasion, mp::kEnemyEvasion, 2500, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemyEvasion, mp::kEnemyEvasion, 2500, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 {
          return m.enemy_[10] = static_cast<int>(
                     std::clamp<I64>(2000 + I64{m.enemy_[14]} * 8 / 100 - I64{m.ability_[2]} * 8 / 100, 2500, 10000));
        },
        nullptr, [](M& m, int c, int) { m.Reread(c); }},
-      {mp::kEnemyIntelligence, mp::kEnemyIntelligence, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemyIntelligence, mp::kEnemyIntelligence, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[11]; }, nullptr, [](M& m, int, int v) { m.enemy_[11] = v; }},
-      {mp::kEnemySpeed, mp::kEnemySpeed, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemySpeed, mp::kEnemySpeed, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return I64{m.enemy_[14]} * 8 / 100; }, nullptr,
        [](M& m, int c, int) { m.enemy_[12] = m.Reread(c); }},
-      {mp::kEnemyMaxFightingSpirit, mp::kEnemyMaxFightingSpirit, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kEnemyMaxFightingSpirit, mp::kEnemyMaxFightingSpirit, 0, 99900, 0, S, S, -1,
+       R::kStored, W::kStored, S, E::kNone,
+       
        [](M& m, int) -> I64 { return I64{m.enemy_[13]} + m.bonus_[19]; }, nullptr,
        [](M& m, int, int v) { m.enemy_[13] = v; }},
-      {mp::kEnemyAthletic, mp::kEnemyAthletic, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemyAthletic, mp::kEnemyAthletic, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[14]; }, nullptr,
        [](M& m, int, int v) { m.enemy_[14] = v, m.enemy_[12] = v * 8 / 100; }},
-      {mp::kEnemyCriticalRate, mp::kEnemyCriticalRate, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemyCriticalRate, mp::kEnemyCriticalRate, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 {
          I64 c = I64{m.enemy_[14]} / 20 * 25 / 100;
          if (m.enemy_[4] >= 100) c = c * 3 / 2;
          return m.enemy_[15] = static_cast<int>(std::clamp<I64>(c, 0, 10000));
        },
        nullptr, [](M& m, int c, int) { m.Reread(c); }},
-      {mp::kEnemySpecialPower, mp::kEnemySpecialPower, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemySpecialPower, mp::kEnemySpecialPower, 0, 99900, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int) -> I64 { return m.enemy_[16]; }, nullptr, [](M& m, int, int v) { m.enemy_[16] = v; }},
-      {mp::kEnemySpecialHitRate, mp::kEnemySpecialRate, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N,
+      {mp::kEnemySpecialHitRate, mp::kEnemySpecialRate, 0, 10000, 0, S, S, -1, R::kStored, W::kStored, N, E::kNone,
        [](M& m, int c) -> I64 { return m.enemy_[c - mp::kEnemyHp]; }, nullptr,
        [](M& m, int c, int v) { m.enemy_[c - mp::kEnemyHp] = v; }},
       // Level x 10000 + experience.
-      {mp::kFirstSkill, mp::kLastSkill, 0, 100000, 0, S, S, -1, R::kStored, W::kStored, S,
+      {mp::kFirstSkill, mp::kLastSkill, 0, 100000, 0, S, S, -1, R::kStored, W::kStored, S, E::kNone,
        [](M& m, int c) -> I64 {
          int value = 0;
          m.skill_.GetValue(c, &value);
@@ -371,6 +382,7 @@ const Musume::ParamRule* Musume::FindRule(int code) {
        },
        nullptr, [](M& m, int c, int v) { m.skill_.Set(c, v / 10000, v % 10000); }},
   };
+  // clang-format on
   for (const ParamRule& r : kRules)
     if (code >= r.first && code <= r.last) return &r;
   return nullptr;
@@ -386,6 +398,11 @@ int Musume::Reread(int code) {
 int Musume::BonusSlotOf(int code) {
   const ParamRule* r = FindRule(code);
   return r && r->bonus >= 0 ? r->bonus + code - r->first : -1;
+}
+
+Musume::ParamEffect Musume::EffectOf(int code) {
+  const ParamRule* r = FindRule(code);
+  return r ? r->effect : ParamEffect::kNone;
 }
 
 int Musume::GetParamKind(int code) {

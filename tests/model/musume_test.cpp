@@ -157,6 +157,22 @@ TEST(MusumeParams, EveryCodeIsReadRefusedIgnoredOrStoredAsListed) {
   }
 }
 
+// Effect amounts reach the written values and the battle bonuses, and no other code.
+TEST(MusumeParams, EffectsReachOnlyTheirCodes) {
+  auto accepted = [](int code) {
+    return code == 0x024 || (code >= 0x100 && code <= 0x106) || code == 0x200 || (code >= 0x300 && code <= 0x308) ||
+           (code >= 0x602 && code <= 0x60C) || code == 0x60E;
+  };
+  Daughter d;
+  MsgBoxRecorder boxes;
+  for (int code = 0; code <= 0xB00; ++code) {
+    boxes.boxes.clear();
+    const int rc = d.m.CalcEffectParam(code, 100);
+    EXPECT_EQ(rc == 0, accepted(code)) << std::hex << code;
+    EXPECT_EQ(boxes.boxes.empty(), accepted(code)) << std::hex << code;
+  }
+}
+
 TEST(MusumeParams, BodyValues) {
   Daughter d;
   d.m.SetParam(0x004, 15000);

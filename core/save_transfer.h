@@ -38,8 +38,6 @@ class SaveLoader {
   void Block(B& b) {
     if (b.Load(r_) != 0) r_.Fail();
   }
-  // Refuses the block: the stream fails and the load keeps nothing.
-  void Refuse() { r_.Fail(); }
   bool Ok() const { return r_.Ok(); }
   int Version() const { return r_.Version(); }
   ByteReader& Stream() { return r_; }
@@ -68,7 +66,6 @@ class SaveWriter {
   void Block(const B& b) {
     b.Save(w_);
   }
-  void Refuse() {}
   bool Ok() const { return true; }
   int Version() const { return kSaveVersionWritten; }
   ByteWriter& Stream() { return w_; }

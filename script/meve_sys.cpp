@@ -77,7 +77,7 @@ int MeveSys::IsRunningSub(int handle) const {
 
 int MeveSys::Exec() {
   for (int i = 0; i < kMeveContexts; ++i) MEVEmain(contexts_[i].get());
-  MVX_TexUpdate();
+  MvxFamiliesUpdate();
   return 0;
 }
 
@@ -207,12 +207,7 @@ int MeveSys::LoadWork(ByteReader& in) {
 // ---- lifetime --------------------------------------------------------------------------------------
 
 int MEVEinit() {
-  MVX_BdyInit();
-  MVX_FaceInit();
-  MVX_TexInit();
-  MVX_TxInit();
-  MVX_HtInit();
-  MVX_WmInit();
+  MvxFamiliesInit();
   delete cMeveSys;
   cMeveSys = new MeveSys();
   return 0;
@@ -221,9 +216,6 @@ int MEVEinit() {
 int MEVEterm() {
   delete cMeveSys;
   cMeveSys = nullptr;
-  MVX_FaceTerm();
-  MVX_TexTerm();
-  MVX_TxTerm();
-  MVX_HtTerm();
+  MvxFamiliesTerm();
   return 0;
 }

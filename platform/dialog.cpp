@@ -390,9 +390,7 @@ bool SetDialogScript(std::string_view script, std::string* error) {
   return ParseScript(script, &s.steps, error);
 }
 
-bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_path) {
-  namespace fs = std::filesystem;
-  constexpr int kUp = 103;
+DialogTemplate FolderBrowserTemplate(std::string_view title) {
   DialogTemplate t;
   t.id = kFolderDialogId;
   t.title = std::string(title);
@@ -401,10 +399,16 @@ bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_
   t.controls = {
       {kFolderEditId, ControlKind::Edit, "", {7, 7, 206, 14}},
       {101, ControlKind::FolderList, "", {7, 26, 206, 100}, kFolderEditId},
-      {kUp, ControlKind::Button, "..", {7, 136, 40, 14}},
-      {1, ControlKind::DefaultButton, "OK", {109, 136, 50, 14}},
-      {2, ControlKind::Button, "Cancel", {163, 136, 50, 14}},
+      {kFolderUpId, ControlKind::Button, B5("上一層"), {7, 136, 50, 14}},
+      {1, ControlKind::DefaultButton, B5("確定"), {109, 136, 50, 14}},
+      {2, ControlKind::Button, B5("取消"), {163, 136, 50, 14}},
   };
+  return t;
+}
+
+bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_path) {
+  namespace fs = std::filesystem;
+  DialogTemplate t = FolderBrowserTemplate(title);
   std::error_code ec;
   std::string start = native_path ? *native_path : std::string();
   if (start.empty() || !fs::is_directory(start, ec)) {
@@ -424,7 +428,7 @@ bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_
           }
         } else if (id == 2) {
           EndDialog(w, 0);
-        } else if (id == kUp) {
+        } else if (id == kFolderUpId) {
           fs::path p = fs::path(Big5ToUtf8(GetItemText(w, kFolderEditId))).lexically_normal();
           if (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
           SetItemText(w, kFolderEditId, Utf8ToBig5(p.parent_path().string()));

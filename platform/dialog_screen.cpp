@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "platform/big5.h"
@@ -27,6 +28,19 @@ namespace {
 float ImGuiSize(int em_pixels) { return static_cast<float>(em_pixels) * 1130.0f / 1024.0f; }
 
 ImU32 ColorOf(uint32_t bbggrr) { return IM_COL32(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF, 255); }
+
+// A dialog's face, caption and border are opaque: nothing behind it shows through (the style's own
+// colours are partly transparent).
+constexpr ImGuiCol kFrameColors[] = {ImGuiCol_WindowBg, ImGuiCol_TitleBg, ImGuiCol_TitleBgActive,
+                                     ImGuiCol_TitleBgCollapsed, ImGuiCol_Border};
+void PushOpaqueFrame() {
+  for (ImGuiCol c : kFrameColors) {
+    ImVec4 v = ImGui::GetStyleColorVec4(c);
+    v.w = 1.0f;
+    ImGui::PushStyleColor(c, v);
+  }
+}
+void PopOpaqueFrame() { ImGui::PopStyleColor(static_cast<int>(std::size(kFrameColors))); }
 
 // CV5_SETUP_SHOT=file.png: every composed screen overwrites the file (for looking at the on-screen
 // form on a virtual display).
@@ -241,11 +255,13 @@ class SdlScreen : public ScreenBackend {
         gui::UseText(title);
         ImGui::SetNextWindowSize({static_cast<float>(w->rect.Width()), static_cast<float>(w->rect.Height()) + 20});
         bool open = true;
+        PushOpaqueFrame();
         ImGui::Begin((title + "##dlg" + std::to_string(w->id)).c_str(), &open,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoScrollbar);
         DrawControls(w, interactive);
         ImGui::End();
+        PopOpaqueFrame();
         if (!open && interactive && w->proc) w->proc(w, WinMsg::Close, 0, nullptr);
       } else if (!w->controls.empty()) {
         ImGui::SetNextWindowSize({static_cast<float>(w->rect.Width()), static_cast<float>(w->rect.Height())});

@@ -1,9 +1,11 @@
 // Helpers of the installer tests: temporary folders, files, environment overrides and runs of the
 // built programs (setup, cvtool) with their exit code and standard error.
 #pragma once
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,30 @@ inline std::string ReadFile(const fs::path& p) {
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+// Every entry below root with what makes it what it is: a file's mode and bytes, a link's target, a
+// folder's mode. Equal snapshots mean the tree is byte for byte the same.
+inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(root, ec))) return out;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    struct stat st {};
+    lstat(it->path().c_str(), &st);
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o ", static_cast<unsigned>(st.st_mode & 07777));
+    std::string& what = out[fs::relative(it->path(), root).string()];
+    if (S_ISLNK(st.st_mode)) {
+      what = "link to " + fs::read_symlink(it->path(), ec).string();
+    } else if (S_ISDIR(st.st_mode)) {
+      what = std::string("folder ") + mode;
+    } else {
+      what = std::string("file ") + mode + ReadFile(it->path());
+    }
+  }
+  return out;
 }
 
 // Sets an environment variable for the scope of the object (unset again, or the old value back); the

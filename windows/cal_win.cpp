@@ -36,14 +36,14 @@ const CalRow* RowOf(const std::array<CalRow, N>& rows, int one_based) {
 }
 const CalRow* DayRow(int day, int special) { return RowOf(special ? kSpecialDay : kDay, day); }
 
-// The calendar window of the manager redraws after a saved calendar was loaded.
-void RefreshOpenCalendar() {
+}  // namespace
+
+// The owner of the calendar's load hook: the open calendar window redraws its date.
+void CalendarWinRedraw() {
   BaseWin* w = nullptr;
-  if (cWinMan && cWinMan->SearchKind(3, &w) == 0)
+  if (cWinMan && cWinMan->SearchKind(WinKindNumber(WinKind::CalWin), &w) == 0)
     if (auto* cal = dynamic_cast<CalWin*>(w)) cal->Refresh();
 }
-
-}  // namespace
 
 CalWin::CalWin() {
   if (cTimerMan) cTimerMan->Create(&stopwatch_);
@@ -92,7 +92,6 @@ int CalWin::Open(WinOpenParam& param) {
   if (auto* b = parts.Add<WMparts_ImageButton>(kCurfewButton, kAway, kAway)) b->SetTip(19, B5("門限"));
 
   Refresh();
-  CalendarLoadedHook = &RefreshOpenCalendar;
   state_ = kWinOpening;
   return 0;
 }

@@ -213,6 +213,21 @@ TEST_F(CalWinTest, HourTicksPointerAndItsTooltipButton) {
   EXPECT_STREQ(g->items[0].text, B5("現在時間"));
   const HitShape& area = hits->Get(button->HitArea())->Shape(0);
   EXPECT_EQ((std::array<int, 4>{area.a, area.b, area.c, area.d}), (std::array<int, 4>{-4, 112, 24, 32}));
+  // Resting on the pointer shows the tip, drawn above the calendar window.
+  for (int i = 0; i < Tips::kRestFrames; ++i) {
+    Tick();
+    tips->Main();
+  }
+  EXPECT_EQ(tips->Shown(), 0) << "the mouse rests away from the pointer";
+  for (int i = 0; i < Tips::kRestFrames; ++i) {
+    clock->Advance(16);
+    Step(4, 130);
+    tips->Main();
+  }
+  EXPECT_EQ(tips->Shown(), 1);
+  SprRec* tip = nullptr;
+  ASSERT_EQ(SPRgetPtr(tips->Sprite(), &tip), 0);
+  EXPECT_LT(tip->layer, w->MainSprite().Layer());
 
   // The ticks draw from their rows: the 21 o'clock tick.
   Frame();

@@ -22,7 +22,8 @@ namespace {
 using namespace cal_layout;
 
 // A band the date pictures roll up through: the new one rises from its row y + counter, the old one
-// leaves upward; both are cut at the band's edges.
+// leaves upward; both are cut at the band's edges, at rest too (the weekday rows reach 8 pixels below
+// their band, so their pictures keep those rows blank).
 struct Band {
   int top, bottom, start;
 };

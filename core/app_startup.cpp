@@ -31,8 +31,10 @@
 #include "core/tsks.h"
 #include "core/vp.h"
 #include "core/wnd_proc.h"
+#include "model/bdy.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/room_scene.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -166,8 +168,6 @@ constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
     {"BouData", "MimeCtrl", "~TimerMan"},  // adventure progress
     {"CharaMan", "BouData", "~ItemMan"},   // the character manager
     {"ItemMan", "CharaMan", "~Tips"},      // the item manager, then its item list
-    {"Bdy", "TexMan", "~SpotMan"},         // the standing pictures
-    {"RoomScene", "Bdy", "~Bdy"},          // the room scene
     {"SpotMan", "MEVEinit", "MEVEterm"},   // the places, then their list
 };
 
@@ -252,7 +252,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // Not built yet: adventure progress, the character manager, the item manager.
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
-  // Not built yet: the standing pictures, the room scene.
+  Create("Bdy", cBdy);
+  Create("RoomScene", cRoomScene);
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
   Create("Mscsr", cMscsr);
   Create("Tips", cTips);
@@ -274,7 +275,9 @@ void AppTeardown() {
   // The singletons in their teardown order; the places of those not built yet are marked as in start-up.
   Step("MEVEterm");
   MEVEterm();
-  // Not built yet: the places, the standing pictures, the room scene.
+  // Not built yet: the places.
+  Destroy("~Bdy", cBdy);
+  Destroy("~RoomScene", cRoomScene);
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);

@@ -1,6 +1,6 @@
 // The fixture of the window kinds' tests: the windows fixture plus a frame clock moved 1/60 s a
-// frame, the animation owner, the balloon's picture and a face (picture and cells) in the game
-// folder, every texel encoding its own position and its picture, and a frame step that draws the
+// frame, the animation owner, the icon sheet, the balloon's picture and a face (picture and cells)
+// in the game folder, every texel encoding its own position and its picture, and a frame step that draws the
 // screen so that tests read what a player would see.
 #pragma once
 #include <memory>
@@ -14,6 +14,7 @@
 // that tells the pictures apart from "winparts".
 inline uint32_t FkdsTexel(int x, int y) { return PartsTexel(x, y) | 0x00800000u; }
 inline uint32_t FaceTexel(int x, int y) { return PartsTexel(x, y) | 0x00400000u; }
+inline uint32_t IconTexel(int x, int y) { return PartsTexel(x, y) | 0x00200000u; }
 
 // The face "a013": bank 0 the face (two pictures of 144 x 160, half a second each, looping), bank 1 the
 // mouth (32 x 16 at (56, 100), two pictures of a tenth of a second, looping).
@@ -48,6 +49,7 @@ class KindTest : public WinTest {
       return TpxWriteBm(img);
     };
     folder->Write("fkds.bm", picture(512, 256, FkdsTexel));
+    folder->Write("icon.bm", picture(512, 256, IconTexel));
     folder->Write("face/bm/a013.bm", picture(512, 256, FaceTexel));
     folder->Write("face/mm/a013.mm", MmWrite(FaceCells()));
   }

@@ -91,9 +91,19 @@ struct CmdMenuKind : BuiltKind<WinKind::CmdMenuWin> {
   }
 };
 
+// The command bar, brought out by the mouse on its strip, its third command clicked.
+struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    for (int i = 0; i < 10; ++i) f.Step(785, 100);
+    f.ClickAt(785, 16 + 32 * 2 + 5);
+  }
+};
+
 using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                                    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind>;
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -1,6 +1,7 @@
 // The contract every built window kind keeps: it opens through the manager (once, unless its kind is
-// multi-open), steps to active, hands a result out once, folds only where its kind's row allows, and
-// closes through its closing to state 255, after which the manager deletes it.
+// multi-open), steps to active, hands a result out once, folds only where its kind's row allows (a
+// kind whose fold call hides it says so), and closes through its closing to state 255, after which the
+// manager deletes it. The frame clock moves 1/60 s a frame, so that timed openings and closings end.
 // A kind joins with one line in KindCases once its class is built: BuiltKind<WinKind::MsgWin>, or a
 // case of its own deriving from BuiltKind where the kind needs fields in its open block or a way to
 // make it report a result.

@@ -200,6 +200,16 @@ TEST_F(CmdBarWinTest, ButtonsCarryTheirTooltips) {
     ASSERT_EQ(g->count, 1);
     EXPECT_STREQ(g->items[0].text, B5(texts[i]));
   }
+  // Resting on the third button out shows its tip, above the bar (layers 0-3 stay above every window).
+  BringOut();
+  for (int i = 0; i < Tips::kRestFrames + 2; ++i) {
+    Tick(785, 16 + 64 + 10);
+    tips.Main();
+  }
+  ASSERT_EQ(tips.Shown(), 1);
+  SprRec* tip = Rec(tips.Sprite());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_LT(tip->layer, w->GetDepth());
   cWinMan->Delete(handle);
 }
 

@@ -100,6 +100,28 @@ TEST_F(SelWinTest, ChoicesAreFramedButtonsWithCentredText) {
   }
 }
 
+TEST_F(SelWinTest, ChoiceTextsAreDrawnAgainAfterADisplayReset) {
+  SelWin* w = OpenSel(2);
+  ASSERT_NE(w, nullptr);
+  auto ink = [&] {
+    int n = 0;
+    for (int yy = 66 + 6; yy < 66 + 22; ++yy)
+      for (int xx = 116 + 96; xx < 116 + 104; ++xx) n += At(xx, yy) != PartsTexel(368 + (xx - 132), 272 + yy - 66);
+    return n;
+  };
+  const int before = ink();
+  ASSERT_GT(before, 0);
+  auto* b = w->Parts()->Find<WMparts_TandTButton>(1);
+  const TpxColor clear{0, 0, 0, 0};
+  TPXfillRect(b->Piece(4).texture, 0, 0, 16, 16, &clear);
+  Tick();
+  EXPECT_EQ(ink(), 0);
+  App.ScreenChanged = 1;
+  Tick();
+  App.ScreenChanged = 0;
+  EXPECT_EQ(ink(), before);
+}
+
 TEST_F(SelWinTest, HoverLooksAndTheClickedChoiceIsReported) {
   SelWin* w = OpenSel(3);
   ASSERT_NE(w, nullptr);

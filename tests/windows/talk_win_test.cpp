@@ -113,6 +113,23 @@ TEST_F(TalkWinTest, PrintedTextAppendsAndShowsAsItComes) {
   EXPECT_EQ(Ink(208, 472, 368, 100), 0);
 }
 
+TEST_F(TalkWinTest, TextIsDrawnAgainAfterADisplayReset) {
+  MsgWin* w = OpenMsg(1);
+  w->SetText("Hello");
+  Tick();
+  const int ink = Ink(208, 472, 40, 16);
+  ASSERT_GT(ink, 0);
+  const TpxColor clear{0, 0, 0, 0};
+  TPXfillRect(w->Text().Texture(), 0, 0, 256, 64, &clear);  // what a lost device leaves
+  Tick();
+  EXPECT_EQ(Ink(208, 472, 40, 16), 0);
+  App.ScreenChanged = 1;
+  Tick();
+  App.ScreenChanged = 0;
+  EXPECT_EQ(Ink(208, 472, 40, 16), ink);
+  EXPECT_STREQ(w->Text().Row(0), "Hello");
+}
+
 TEST_F(TalkWinTest, WaitIconShowsAndBlinksEveryTenFrames) {
   MsgWin* w = OpenMsg(1);
   Tick();

@@ -2,7 +2,6 @@
 #include "windows/sel_win.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/pad.h"
 #include "core/timer_man.h"

@@ -278,4 +278,13 @@ TEST_F(SelWinTest, HintsWithoutACalendarWindowDoNothing) {
   EXPECT_FALSE(IsOpen(handle));
 }
 
+// The choice window finds the calendar window's hour highlight through CalHourSpan: the calendar
+// window's class must offer it once it is built.
+TEST(SelWinHints, TheCalendarWindowTakesTheHourSpan) {
+  const WinFactory make = WinKindFactory(WinKindNumber(WinKind::CalWin));
+  if (!make) GTEST_SKIP() << "the calendar window is not built";
+  const std::unique_ptr<BaseWin> cal = make();
+  EXPECT_NE(dynamic_cast<CalHourSpan*>(cal.get()), nullptr);
+}
+
 }  // namespace

@@ -8,7 +8,7 @@ class BalloonWin : public TalkWin {
   static constexpr int kX = 192, kY = 456, kW = 416, kH = 120;
   ~BalloonWin() override;
   int Open(WinOpenParam& p) override;
-  int32_t GetTexture() const override { return tex_; }
+  int32_t FrameTexture() const { return tex_; }
 
  private:
   int32_t tex_ = 0;

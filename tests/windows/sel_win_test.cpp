@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kind_fixture.h"
+#include "model/calendar.h"
+#include "windows/cal_win.h"
 #include "windows/wm_buttons.h"
 
 namespace {
@@ -263,6 +265,42 @@ TEST_F(SelWinTest, HintsShowTheHoveredChoicesHoursOnTheCalendar) {
   Tick(0, 599);
   EXPECT_FALSE(IsOpen(handle));
   EXPECT_EQ(HintCal::spans, (std::vector<int>{0}));
+}
+
+TEST_F(SelWinTest, HintsBlinkTheHoursOnTheCalendarWindow) {
+  Calendar calendar;
+  calendar.SetDate(2001, 4, 9);
+  calendar.SetHour(10);
+  cCalendar = &calendar;
+  struct Unset {
+    ~Unset() { cCalendar = nullptr; }
+  } unset;
+  WinOpenParam p = Block(WinKind::CalWin);
+  int32_t cal_handle = 0;
+  auto* cal = OpenKind<CalWin>(p, &cal_handle);
+  ASSERT_NE(cal, nullptr);
+  SelWin* w = OpenSel(0);
+  ASSERT_NE(w, nullptr);
+  w->EnableHints();
+  w->AddChoice(1, "a");
+  w->AddChoice(2, "b");
+  w->SetChoiceHint(1, 4);
+  w->SetChoiceHint(2, 2);
+  Tick(0, 599);
+  Tick(ChoiceX(), ChoiceY(0));
+  EXPECT_EQ(cal->HighlightCount(), 4);
+  EXPECT_EQ(cal->HighlightStart(), 10 - 8);
+  Tick(ChoiceX(), ChoiceY(1));
+  EXPECT_EQ(cal->HighlightCount(), 2);
+  Tick(0, 599);
+  EXPECT_EQ(cal->HighlightCount(), 0);
+  Tick(ChoiceX(), ChoiceY(0));
+  EXPECT_EQ(cal->HighlightCount(), 4);
+  cWinMan->Close(handle);
+  Tick(ChoiceX(), ChoiceY(0));
+  EXPECT_FALSE(IsOpen(handle));
+  EXPECT_EQ(cal->HighlightCount(), 0);
+  cWinMan->Delete(cal_handle);
 }
 
 TEST_F(SelWinTest, HintsWithoutACalendarWindowDoNothing) {

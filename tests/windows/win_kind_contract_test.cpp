@@ -104,7 +104,7 @@ struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
 
 using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                                    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind>;
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -220,6 +220,15 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
   }
 }
 
+// The variable's name operand: its pool offset in the current bank and the string there (null and a
+// fault when the offset is bad).
+static const char* VariableName(Meve* m, uint32_t* offset) {
+  *offset = m->GetDword();
+  const char* name = m->Faulted() ? nullptr : m->PoolString(m->bank, *offset);
+  if (!name) m->Fault();
+  return name;
+}
+
 static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }
 
 MeveVarInt* MEVEgetvalint(Meve* m) {
@@ -228,8 +237,9 @@ MeveVarInt* MEVEgetvalint(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  const char* name = m->GetStrPtr();
-  return m->Faulted() ? nullptr : m->owner->GetVI(name);
+  uint32_t offset = 0;
+  const char* name = VariableName(m, &offset);
+  return name ? m->owner->GetVIAt(m->bank, offset, name) : nullptr;
 }
 
 MeveVarStr* MEVEgetvalstr(Meve* m) {
@@ -238,6 +248,7 @@ MeveVarStr* MEVEgetvalstr(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  const char* name = m->GetStrPtr();
-  return m->Faulted() ? nullptr : m->owner->GetVS(name);
+  uint32_t offset = 0;
+  const char* name = VariableName(m, &offset);
+  return name ? m->owner->GetVSAt(m->bank, offset, name) : nullptr;
 }

@@ -169,6 +169,37 @@ MeveVarStr* MeveSys::GetVS(const char* name) {
   return Lookup(svars_, name, "MeveSys::GetVS", B5("因為可使用的文字列變數已經用完\n無法建立新的變數."));
 }
 
+// The remembered slot of a pool offset when it still holds that name, else a full lookup whose slot is
+// remembered. Names are unique in a table, so a slot holding the name is the one the lookup would find.
+template <typename Rec, typename Find>
+static Rec* Resolve(std::array<Rec, kMeveVars>& table, std::vector<uint16_t>& slots, uint32_t pool_size,
+                    uint32_t offset, const char* name, Find find) {
+  if (!name || !*name) return nullptr;
+  if (offset >= slots.size() && offset < pool_size) slots.resize(pool_size, 0);
+  uint16_t* slot = offset < slots.size() ? &slots[offset] : nullptr;
+  if (slot && *slot) {
+    Rec& r = table[*slot - 1];
+    if (r.name[0] != '\0' && std::strncmp(r.name, name, kMeveNameCompare) == 0) return &r;
+  }
+  Rec* found = find(name);
+  if (found && slot) *slot = static_cast<uint16_t>(found - table.data() + 1);
+  return found;
+}
+
+static uint32_t PoolSizeOf(const MeveBank* b) { return b && b->checked ? b->layout.PoolSize() : 0; }
+
+MeveVarInt* MeveSys::GetVIAt(int bank, uint32_t offset, const char* name) {
+  if (!BankOk(bank)) return GetVI(name);
+  return Resolve(ivars_, ivar_slots_[bank], PoolSizeOf(Bank(bank)), offset, name,
+                 [this](const char* n) { return GetVI(n); });
+}
+
+MeveVarStr* MeveSys::GetVSAt(int bank, uint32_t offset, const char* name) {
+  if (!BankOk(bank)) return GetVS(name);
+  return Resolve(svars_, svar_slots_[bank], PoolSizeOf(Bank(bank)), offset, name,
+                 [this](const char* n) { return GetVS(n); });
+}
+
 void MeveSys::ClearVI() {
   for (int i = 0; i < kMeveVars; ++i) ivars_[i] = MeveVarInt{i, -1, 0, {}};
 }

@@ -71,6 +71,11 @@ class MeveSys {
   // Variables and the work area.
   MeveVarInt* GetVI(const char* name);
   MeveVarStr* GetVS(const char* name);
+  // The variable named by the pool string at `offset` of `bank` (name is that string). The slot found
+  // the first time is kept per bank and offset and checked by name on every later use, so a lookup
+  // costs the same however many variables exist.
+  MeveVarInt* GetVIAt(int bank, uint32_t offset, const char* name);
+  MeveVarStr* GetVSAt(int bank, uint32_t offset, const char* name);
   void ClearVI();
   void ClearVS();
   int Peek(int cell, int32_t* out) const;
@@ -90,6 +95,8 @@ class MeveSys {
   std::array<MeveBank, kMeveBanks> banks_;
   std::array<MeveVarInt, kMeveVars> ivars_{};
   std::array<MeveVarStr, kMeveVars> svars_{};
+  // Per bank, indexed by pool offset: the slot number + 1 last found for that name (0: none yet).
+  std::array<std::vector<uint16_t>, kMeveBanks> ivar_slots_, svar_slots_;
   std::unique_ptr<int32_t[]> work_;
   int trace_ = 1;
 };

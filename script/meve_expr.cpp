@@ -220,13 +220,20 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
   }
 }
 
-// The variable's name operand: its pool offset in the current bank and the string there (null and a
-// fault when the offset is bad).
-static const char* VariableName(Meve* m, uint32_t* offset) {
-  *offset = m->GetDword();
-  const char* name = m->Faulted() ? nullptr : m->PoolString(m->bank, *offset);
-  if (!name) m->Fault();
-  return name;
+// The variable of a name operand: its pool offset in the current bank, remembered once resolved (a
+// remembered offset was a good one for the bank as it is), else the string there looked up. Null and a
+// fault when the offset is bad; null alone when the table is full.
+template <typename Rec, typename Remembered, typename Get>
+static Rec* NamedVariable(Meve* m, Remembered remembered, Get get) {
+  const uint32_t offset = m->GetDword();
+  if (m->Faulted()) return nullptr;
+  if (Rec* v = remembered(m->bank, offset)) return v;
+  const char* name = m->PoolString(m->bank, offset);
+  if (!name) {
+    m->Fault();
+    return nullptr;
+  }
+  return get(m->bank, offset, name);
 }
 
 static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }
@@ -237,9 +244,10 @@ MeveVarInt* MEVEgetvalint(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  uint32_t offset = 0;
-  const char* name = VariableName(m, &offset);
-  return name ? m->owner->GetVIAt(m->bank, offset, name) : nullptr;
+  MeveSys* sys = m->owner;
+  return NamedVariable<MeveVarInt>(
+      m, [sys](int bank, uint32_t offset) { return sys->RememberedVI(bank, offset); },
+      [sys](int bank, uint32_t offset, const char* name) { return sys->GetVIAt(bank, offset, name); });
 }
 
 MeveVarStr* MEVEgetvalstr(Meve* m) {
@@ -248,7 +256,8 @@ MeveVarStr* MEVEgetvalstr(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  uint32_t offset = 0;
-  const char* name = VariableName(m, &offset);
-  return name ? m->owner->GetVSAt(m->bank, offset, name) : nullptr;
+  MeveSys* sys = m->owner;
+  return NamedVariable<MeveVarStr>(
+      m, [sys](int bank, uint32_t offset) { return sys->RememberedVS(bank, offset); },
+      [sys](int bank, uint32_t offset, const char* name) { return sys->GetVSAt(bank, offset, name); });
 }

@@ -44,6 +44,15 @@ run_once() {
   t0=$(date +%s%N)
   sleep "$SECONDS_RUN"
   local used peak t1
+  # A game that ended early found another instance under the same title (non-headless instances of
+  # the machine share it): that run does not count.
+  local state
+  state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null || true)
+  if [ -z "$state" ] || [ "$state" = Z ]; then
+    wait "$pid" 2>/dev/null || true
+    echo "the $mode run ended early (another instance running?): not counted" >&2
+    return 0
+  fi
   used=$(ticks "$pid")
   t1=$(date +%s%N)
   peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
@@ -60,7 +69,9 @@ run_once() {
   echo "$out $peak"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 HAVE_X=0
 if command -v Xvfb >/dev/null; then

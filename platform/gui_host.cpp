@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/font_config.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -94,7 +95,7 @@ void FindFace() {
   UnmapFontFile();
   h.family = "ImGui default";
   const std::string& want = h.cfg.face;
-  if (!FcInit()) return;
+  if (!FontConfigReady()) return;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(want.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);

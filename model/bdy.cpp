@@ -94,7 +94,7 @@ int BdyPict::Load(const BdyLook& look) {
   desc.scale_x = desc.scale_y = 1.0f;
   desc.part_count = 1;
   desc.parts = &part_;
-  SPRcreate(&sprite_, &desc);
+  if (SPRcreate(&sprite_, &desc) == 0) SPRshow(sprite_, 0);
   if (names.face.empty()) return 0;
   TPXload(&face_texture_, names.face.c_str());
   if (!cMimeCtrl || cMimeCtrl->CreateMime(&face_anim_) != 0) {

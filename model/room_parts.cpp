@@ -44,7 +44,7 @@ void MakeSprite(int32_t* handle, int layer, int x, int y, SprPart* part) {
   desc.scale_x = desc.scale_y = 1.0f;
   desc.part_count = 1;
   desc.parts = part;
-  SPRcreate(handle, &desc);
+  if (SPRcreate(handle, &desc) == 0) SPRshow(*handle, 0);
 }
 
 }  // namespace

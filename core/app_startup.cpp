@@ -33,6 +33,7 @@
 #include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -212,7 +213,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   ClearMessage();
   MenuUpdate();
   // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
-  // manager after the calendar; adventure progress, characters and items after the cell animations;
+  // manager after the calendar; adventure progress before the characters, items after them;
   // standing pictures and the room scene after the picture layers; places last.
   Create("FontSet", cFontSet);
   Step("VPinit");
@@ -234,6 +235,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("HitAreaMan", cHitAreaMan);
   Create("Calendar", cCalendar);
   Create("MimeCtrl", cMimeCtrl);
+  Create("CharaMan", cCharaMan);
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
@@ -254,12 +256,13 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 
 void AppTeardown() {
   // Not built yet, and leaving in these places: places, standing pictures and the room scene after
-  // the script system; items, characters and the schedule manager after the tooltips.
+  // the script system; items before the characters and the schedule manager after them.
   Step("MEVEterm");
   MEVEterm();
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
+  Destroy("~CharaMan", cCharaMan);
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
   Destroy("~MimeCtrl", cMimeCtrl);

@@ -64,6 +64,9 @@ int Oya::Reset() {
   std::copy(std::begin(kStart), std::end(kStart), policy_);
   std::copy(std::begin(kStart), std::end(kStart), next_);
   std::fill(std::begin(streak_), std::end(streak_), 0);
+  // How long each policy stood and the savings belong to the earlier play-through.
+  std::fill(std::begin(unchanged_), std::end(unchanged_), 0);
+  savings_ = 0;
   year_flags_ = 0;
   for (Record& r : records_) r = Record();
   std::memset(counts_, 0, sizeof counts_);

@@ -1,6 +1,7 @@
 // The contract every save block keeps: what it writes loads back and writes the same bytes again;
-// a block cut at any length, or one whose contents are refused, fails the stream and leaves the
-// object as it was. A new block joins by adding its row to the type lists below.
+// a block cut at any length (a block made of other rows' blocks, at their boundaries), or one whose
+// contents are refused, fails the stream and leaves the object as it was. A new block joins by adding
+// its row to the type lists below.
 #include <gtest/gtest.h>
 
 #include <array>

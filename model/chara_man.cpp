@@ -106,6 +106,13 @@ int Characters::Transfer(Self& s, IO& io) {
   for (auto& f : s.friends) io.Block(f);
   for (auto& p : s.princes) io.Block(p);
   io.Block(s.snapshot);
+  if constexpr (IO::kLoading) {
+    // Each record belongs to its row of the tables; one that names another character is damaged.
+    for (int i = 0; i < kFriends; ++i)
+      if (s.friends[static_cast<size_t>(i)].GetId() != FriendTable()[i].id) return kFail;
+    for (int i = 0; i < kPrinces; ++i)
+      if (s.princes[static_cast<size_t>(i)].GetId() != PrinceTable()[i].id) return kFail;
+  }
   return io.Ok() ? 0 : kFail;
 }
 

@@ -51,7 +51,8 @@ struct Characters {
   ParamSnapshot snapshot;
 
   int Save(ByteWriter& w) const;
-  // All or nothing: a short or refused block leaves every character as it was (0xffff, stream failed).
+  // All or nothing: a short or refused block, or a friend's or prince's record with another id than
+  // its row's, leaves every character as it was (0xffff, stream failed).
   int Load(ByteReader& r);
   template <class Self, class IO>
   static int Transfer(Self& s, IO& io);

@@ -208,13 +208,15 @@ struct CharactersRow {
     cuts.push_back(good.size() - 1);
     return cuts;
   }
-  // The daughter's event flag count, the parent's title length and a friend's flag count.
+  // The daughter's event flag count, the parent's title length, a friend's flag count, and records
+  // with the ids of other characters.
   static std::vector<Bytes> Refused(const Bytes& good) {
     const size_t parent = Musume::kSaveSize;
     int32_t title = 0;
     std::memcpy(&title, good.data() + parent + 68, 4);
     const size_t friends = parent + 908 + static_cast<size_t>(title);
-    return {WithI32(good, 592, -1), WithI32(good, parent + 68, 121), WithI32(good, friends + 5 * 656 + 68, 100)};
+    return {WithI32(good, 592, -1), WithI32(good, parent + 68, 121), WithI32(good, friends + 5 * 656 + 68, 100),
+            WithI32(good, friends + 2 * 656, 0x6609), WithI32(good, friends + 14 * 656 + 68, 0x7300)};
   }
 };
 

@@ -121,7 +121,10 @@ void TrackInput(const SDL_Event& e) {
       if (h.mouse_down[i]) h.mouse_hit[i] = true;
     }
   } else if (e.type == SDL_KEYDOWN) {
-    h.keys_hit.insert(e.key.keysym.scancode);
+    // Alt+Enter is the screen switch, not the Enter key: a box or dialog that is up ignores it.
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (!(enter && (e.key.keysym.mod & KMOD_ALT))) h.keys_hit.insert(sc);
   }
 }
 

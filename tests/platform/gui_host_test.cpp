@@ -59,6 +59,20 @@ TEST_F(GuiFixture, EscapeDoesNotCloseAYesNoBox) {
             plat::MsgAnswer::No);
 }
 
+TEST_F(GuiFixture, AltEnterDoesNothingToABox) {
+  for (Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+    for (SDL_Scancode enter : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) {
+      plat::gui::SetModalFrameHook([&](int frame) {
+        if (frame == 1) PushKey(enter, alt);
+        if (frame == 4) PushKey(SDL_SCANCODE_N);
+      });
+      EXPECT_EQ(plat::gui::ScreenMessageBox(B5("確認"), B5("要結束Corvanta５嗎？"), plat::MsgButtons::YesNo),
+                plat::MsgAnswer::No)
+          << "alt " << alt << " key " << enter;
+    }
+  }
+}
+
 TEST_F(GuiFixture, AClickOnTheSecondButtonAnswersIt) {
   plat::gui::SetModalFrameHook([](int frame) {
     const auto& buttons = plat::gui::LastBoxButtons();

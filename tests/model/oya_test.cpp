@@ -289,6 +289,41 @@ TEST(Oya, SaveRoundTripsAt914Bytes) {
   EXPECT_EQ(again.Bytes(), w.Bytes());
 }
 
+TEST(Oya, ExtremeLoadedPoliciesAndCountsSaturate) {
+  Family f;
+  Fill(f.o);
+  ByteWriter plain, marked;
+  f.o.Save(plain);
+  f.o.SetNextPolicy(0, 1);
+  f.o.SetNextPolicy(0, 0);
+  f.o.Save(marked);
+  // The first byte a change of the next policy 0 moves is where that block starts; the current
+  // policies are the block before it, the unchanged-month counts two after, then the four streaks.
+  const std::vector<uint8_t>& a = plain.Bytes();
+  const size_t next = std::mismatch(a.begin(), a.end(), marked.Bytes().begin()).first - a.begin();
+  ASSERT_LT(next, a.size());
+  const size_t policy = next - 32, unchanged = next + 64, streaks = next + 96;
+  for (int32_t extreme : {INT32_MAX, INT32_MIN}) {
+    std::vector<uint8_t> bytes = a;
+    for (size_t at : {policy, next, unchanged, streaks})
+      for (int i = 0; i < (at == streaks ? 4 : 8); ++i) std::memcpy(&bytes[at + 4 * i], &extreme, 4);
+    Oya o;
+    ByteReader r(bytes, 3);
+    ASSERT_EQ(o.Load(r), 0);
+    o.ApplyPolicy();
+    int months = 0, s[4] = {};
+    o.GetPolicyMonths(7, &months);
+    EXPECT_EQ(months, extreme == INT32_MAX ? INT32_MAX : INT32_MIN + 1) << extreme;
+    o.GetPolicyFlags(&s[0], &s[1], &s[2], &s[3]);
+    // A huge sum is above every upper mark, a hugely negative one below every lower mark.
+    const bool high = extreme > 0;
+    EXPECT_EQ(s[0], high ? 0 : INT32_MIN + 1) << extreme;
+    EXPECT_EQ(s[1], high ? 0 : INT32_MIN + 1) << extreme;
+    EXPECT_EQ(s[2], high ? INT32_MAX : 0) << extreme;
+    EXPECT_EQ(s[3], high ? INT32_MAX : 0) << extreme;
+  }
+}
+
 TEST(Oya, OldVersionsHoldTwoRecords) {
   Family f;
   Fill(f.o);

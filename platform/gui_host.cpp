@@ -8,13 +8,13 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 
 #include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "platform/gui_renderer.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -104,8 +104,8 @@ void RebuildFonts() {
   }
   if (!h.font) h.font = io.Fonts->AddFontDefault();
   io.Fonts->Build();
-  ImGui_ImplSDLRenderer_DestroyFontsTexture();
-  ImGui_ImplSDLRenderer_CreateFontsTexture();
+  RendererDestroyFontsTexture();
+  RendererCreateFontsTexture();
   h.dirty = false;
 }
 
@@ -176,7 +176,7 @@ void BeginFrame() {
   Host& h = H();
   FitLayer();
   if (h.dirty) RebuildFonts();
-  ImGui_ImplSDLRenderer_NewFrame();
+  RendererNewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The renderer draws in logical pixels whatever the window's size; the backend does not know that.
@@ -206,7 +206,7 @@ void EndFrameInto(SDL_Texture* target) {
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  RendererDraw(ImGui::GetDrawData());
   SDL_SetRenderTarget(r, nullptr);
 }
 
@@ -257,7 +257,7 @@ bool Init(const HostConfig& config) {
   // A system box leaves its owner as it was: no dimming behind modal popups.
   ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);
   ImGui_ImplSDL2_InitForSDLRenderer(NativeWindow());
-  ImGui_ImplSDLRenderer_Init(r);
+  RendererInit(r);
   FindFace();
   for (ImWchar c = 0x20; c < 0x7F; ++c) h.glyphs.insert(c);
   h.dirty = true;
@@ -290,7 +290,7 @@ void Shutdown() {
   SetMenuLoop({});  // the menu bar goes with the GUI
   if (h.strip) SetWindowMenuBar(0, {});
   DropStrip();
-  ImGui_ImplSDLRenderer_Shutdown();
+  RendererShutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(h.ctx);
   h.ctx = nullptr;

@@ -109,6 +109,22 @@ TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameWithTheArrowAndGoneAfter) {
   EXPECT_EQ(WindowPixel(400, 300), frame[0]);
 }
 
+TEST_F(GuiFixture, DrawCommandsAreFilledWithTheirColourInsideTheirClipRectangleOnly) {
+  plat::gui::DrawFrame([] {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->PushClipRect(ImVec2(100, 100), ImVec2(140, 120));
+    list->AddRectFilled(ImVec2(90, 90), ImVec2(200, 200), IM_COL32(255, 0, 0, 255));
+    list->PopClipRect();
+    list->AddRectFilled(ImVec2(300, 300), ImVec2(310, 310), IM_COL32(0, 0, 255, 255));
+  });
+  EXPECT_EQ(WindowPixel(101, 101), 0xFFFF0000u);
+  EXPECT_EQ(WindowPixel(139, 119), 0xFFFF0000u);
+  EXPECT_EQ(WindowPixel(95, 95), frame[0]);  // inside the rectangle, outside its clip
+  EXPECT_EQ(WindowPixel(150, 110), frame[0]);
+  EXPECT_EQ(WindowPixel(120, 125), frame[0]);
+  EXPECT_EQ(WindowPixel(305, 305), 0xFF0000FFu);
+}
+
 TEST_F(GuiFixture, ABoxInsideABoxReturnsToTheOuterOne) {
   int outer_frames = 0;
   plat::MsgAnswer inner = plat::MsgAnswer::Ok;

@@ -2,10 +2,11 @@
 // not that window is open, so the blocks after it in the save file never shift.
 #include "core/byte_stream.h"
 #include "windows/base_win.h"
+#include "windows/win_kinds.h"
 #include "windows/win_man.h"
 
 namespace {
-constexpr int kCstKind = 2;
+constexpr int kCstKind = WinKindNumber(WinKind::CstWin);
 constexpr size_t kBlockBytes = CstSaveBlock::kWords * 4;
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/fontconfig_init.h"
 #include "platform/gui_renderer.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -61,7 +62,7 @@ void FindFace() {
   h.font_path.clear();
   h.family = "ImGui default";
   const std::string& want = h.cfg.face;
-  if (!FcInit()) return;
+  if (!InitFontconfig()) return;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(want.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);

@@ -241,6 +241,25 @@ TEST_F(SndManTest, FadeInRisesOverItsDuration) {
   EXPECT_EQ(BufferVolume(0), 0);
 }
 
+TEST_F(SndManTest, AFadeInIsHeardRisingToFullLevel) {
+  WriteTone(game, "a.wav", kMono44, 500, 2000);
+  ASSERT_EQ(snd->LoadSe(0, "a.wav"), 0);
+  ASSERT_EQ(snd->FadeIn(0, 1000, 1), 0);
+  uint32_t start = now;
+  for (int frame = 0; frame <= 80; ++frame) {
+    SetNow(start + uint32_t(frame * 1000 / 60));
+    snd->Main();
+    Ticks(1);
+  }
+  // In the output: near silence at the start, about 6 dB below the full level half way, full after.
+  auto out = Output();
+  const double full = LevelDb(out, 70 * 735, 75 * 735);
+  EXPECT_NEAR(full, SineDb(0.5), 0.5);
+  EXPECT_LT(LevelDb(out, 0, 735) - full, -20.0);
+  EXPECT_NEAR(LevelDb(out, 29 * 735, 31 * 735) - full, -6.0, 1.0);
+  EXPECT_LT(LevelDb(out, 14 * 735, 16 * 735), LevelDb(out, 29 * 735, 31 * 735) - 2.0);
+}
+
 TEST_F(SndManTest, FadeOutStopsAndKeepsTheSavedCursor) {
   WriteTone(game, "a.wav", kMono44, 500, 4000);
   ASSERT_EQ(snd->LoadSe(0, "a.wav"), 0);

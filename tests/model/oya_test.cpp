@@ -214,11 +214,22 @@ TEST(Oya, ExtremeLoadedMoneyAndDateStayInRange) {
     ASSERT_EQ(f.cal.Load(r), 0);
     const int mc = f.cal.GetMonthCount();
     EXPECT_EQ(mc, year > 0 ? INT32_MAX : INT32_MIN);
+    // The age follows the year, saturated at the int range far below it.
     int age = 0;
     f.m.GetAge(&age);
-    f.o.AddRecord(1);
-    int state = 0;
-    f.o.GetRecordState(&state, nullptr, nullptr);
+    if (year > 0) {
+      EXPECT_GT(age, INT32_MAX - 2100);
+    } else {
+      EXPECT_EQ(age, INT32_MIN);
+    }
+    // The school year is the last one whatever the month count: a record there leaves the state of the
+    // year before (nothing recorded) as it was.
+    ASSERT_EQ(f.o.AddRecord(1), 0);
+    int state = -1, last = -1, before = -1;
+    ASSERT_EQ(f.o.GetRecordState(&state, &last, &before), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(last, 0);  // the record is of this month
+    EXPECT_EQ(before, 0);
     EXPECT_GE(f.o.GetBaseKyuuyo(), 0);
   }
   f.cal.SetDate(2001, 7, 1);

@@ -17,6 +17,9 @@ add_library(cv5_imgui INTERFACE)
 target_include_directories(cv5_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE} ${IMGUI_INCLUDE}/backends)
 target_link_libraries(cv5_imgui INTERFACE ${IMGUI_LIB} SDL2::SDL2 Freetype::Freetype PkgConfig::STB)
 
+# FFmpeg is opened with dlopen when the movie first plays (platform/ffmpeg_lib.cpp): only its headers
+# are used at build time, so start-up does not wait for its libraries to load.
 add_library(cv5_deps INTERFACE)
+target_include_directories(cv5_deps SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(cv5_deps INTERFACE cv5_imgui SDL2::SDL2 Freetype::Freetype PNG::PNG JPEG::JPEG ZLIB::ZLIB
-                      PkgConfig::FFMPEG PkgConfig::FONTCONFIG PkgConfig::STB)
+                      PkgConfig::FONTCONFIG PkgConfig::STB ${CMAKE_DL_LIBS})

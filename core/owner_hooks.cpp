@@ -9,7 +9,7 @@
   UNBUILT(debug_dialog, RunDebugStatusDialog)        \
   UNBUILT(export_dialog, RunExportDialog)            \
   UNBUILT(import_dialog, RunImportDialog)            \
-  UNBUILT(calendar_loaded, CalendarWinRedraw)
+  BUILT(calendar_loaded, CalendarWinRedraw)
 // clang-format on
 
 namespace {

@@ -10,9 +10,7 @@
 
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "platform/ffmpeg_lib.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" void __lsan_do_leak_check();
@@ -25,7 +23,10 @@ namespace {
   FT_Init_FreeType(&library);
 }
 
-[[gnu::noinline]] void LeakCodecContext() { avcodec_alloc_context3(nullptr); }
+// Through the table the movie player uses (FFmpeg is opened when first needed).
+[[gnu::noinline]] void LeakCodecContext() {
+  if (const plat::FfmpegLib* av = plat::Ffmpeg()) av->avcodec_alloc_context3(nullptr);
+}
 
 [[gnu::noinline]] void LeakSdlSurface() { SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888); }
 
@@ -48,6 +49,7 @@ TEST(LeakReportDeathTest, ObjectsMadeThroughTheLibrariesAndForgottenAreReported)
         std::exit(0);
       },
       FailedExit, "detected memory leaks(.|\n)*libfreetype");
+  ASSERT_NE(plat::Ffmpeg(), nullptr);
   EXPECT_EXIT(
       {
         LeakCodecContext();

@@ -115,17 +115,20 @@ int Oya::GetPolicyFlags(int* s0, int* s1, int* s2, int* s3) const {
   return 0;
 }
 
+// Counts and policies from a save are taken as they stand: the sum and the month counts saturate at the
+// int range.
 int Oya::ApplyPolicy() {
-  int sum = 0;
+  auto next = [](int32_t v) { return v < INT32_MAX ? v + 1 : v; };
+  int64_t sum = 0;
   for (int i = 0; i < kPolicies; ++i) {
-    unchanged_[i] = policy_[i] == next_[i] ? unchanged_[i] + 1 : 1;
+    unchanged_[i] = policy_[i] == next_[i] ? next(unchanged_[i]) : 1;
     policy_[i] = next_[i];
     sum += policy_[i];
   }
-  streak_[0] = sum <= 7 ? streak_[0] + 1 : 0;
-  streak_[1] = sum <= 10 ? streak_[1] + 1 : 0;
-  streak_[2] = sum >= 15 ? streak_[2] + 1 : 0;
-  streak_[3] = sum >= 17 ? streak_[3] + 1 : 0;
+  streak_[0] = sum <= 7 ? next(streak_[0]) : 0;
+  streak_[1] = sum <= 10 ? next(streak_[1]) : 0;
+  streak_[2] = sum >= 15 ? next(streak_[2]) : 0;
+  streak_[3] = sum >= 17 ? next(streak_[3]) : 0;
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "core/mime_ctrl.h"
 #include "core/spr.h"
 #include "core/tips.h"
+#include "model/chara_man.h"
 #include "model/musume.h"
 #include "model/musume_codes.h"
 #include "model/shumi.h"
@@ -43,7 +44,7 @@ int Cell(int cell) {
   return v;
 }
 
-int AnyFriendJealous() { return 0; }
+int AnyFriendJealous() { return cCharaMan && cCharaMan->CountJealousFriends() > 0 ? 1 : 0; }
 
 Mime* MimeOf(int32_t handle) {
   Mime* m = nullptr;

@@ -4,16 +4,21 @@
 #include "model/room_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/app.h"
+#include "core/mime.h"
 #include "core/task_registry.h"
 #include "core/tex_base.h"
+#include "core/tpx.h"
 #include "core/tsks_task.h"
 #include "model/moe.h"
 #include "model/room.h"
+#include "model/room_parts.h"
 #include "platform/test_settings.h"
 #include "room_fixture.h"
 #include "support/png_read.h"
@@ -128,6 +133,111 @@ TEST_F(RoomSceneTest, TheMapFollowsTheHourAndClosesAfterItsFade) {
   EXPECT_EQ(map->State(), 0x8001);
   Step(12);
   EXPECT_EQ(scene.Map(), nullptr);
+}
+
+// ---- a whole run of the program, in-process and headless
+
+// What the boot task that stands in for the scenes saw: the motion on show each frame, the clicks.
+struct RunLog {
+  std::vector<std::string> motions;  // each one as it comes on
+  std::vector<int> clicks;
+  std::string window;
+  int32_t frames = 0;
+};
+RunLog* g_run = nullptr;
+
+std::string NameOf(int32_t anim) {
+  Mime* m = nullptr;
+  if (!cMimeCtrl || cMimeCtrl->GetMime(anim, &m) != 0 || !m) return "";
+  int index = -1;
+  return TPXcheckHandle(m->GetTexture(), &index) == 0 ? TPXgetRec(index)->name : "";
+}
+
+// Activates the room on its second frame and asks the figure to act on its third, as the holiday
+// hub does, then watches it.
+class RoomRunTask : public Tsks_task {
+ public:
+  int GetCode() override { return 0x70; }
+  int Main(Tsks*) override {
+    if (!g_run || !cRoomScene) return 0;
+    const int frame = ++g_run->frames;
+    Moe* moe = nullptr;
+    cRoomScene->GetMoe(&moe);
+    if (frame == 2) {
+      cRoomScene->ActivateRoom(0);
+      cRoomScene->ShowItemSymbols();
+    }
+    if (frame == 3 && moe) moe->NextAction();
+    // The named first motion, then each motion of the chain as it comes on.
+    if (moe && frame == 3) g_run->motions.push_back(NameOf(moe->Current()));
+    if (moe && moe->State() == 768) g_run->motions.push_back(NameOf(moe->Current()));
+    if (cRoomScene->IsMoeClicked()) {
+      g_run->clicks.push_back(cRoomScene->IsMoeClicked());
+      cRoomScene->ClearMoeClick();
+    }
+    if (frame == 5) g_run->window = NameOf(cRoomScene->GetRoom()->Window()->Current());
+    return 0;
+  }
+};
+Tsks_task* NewRoomRun() { return new RoomRunTask; }
+
+class RoomRunTest : public RoomTest {
+ protected:
+  void SetUp() override {}
+  void TearDown() override {
+    SetTaskFactory(0x70, previous_);
+    g_run = nullptr;
+    AppSetGameFolder("");
+    AppSetInstanceKey("");
+    plat::ReloadTestSettings();
+  }
+  RunLog log;
+  TaskFactory previous_ = nullptr;
+  TempDir shots;
+};
+
+TEST_F(RoomRunTest, AHeadlessRunShowsTheRoomOfTheMonthAndTheFigureMovingAndClickable) {
+  g_run = &log;
+  previous_ = SetTaskFactory(0x70, &NewRoomRun);
+  AppSetGameFolder(folder->slash());
+  AppSetInstanceKey("cv5 room run " + std::to_string(getpid()));
+  const std::string input = shots / "input.txt";
+  shots.Write("input.txt", "300 click 400 300\n360 click 420 150\n420 click 10 10\n");
+  const std::map<std::string, std::string> env = {
+      {"CV5_HEADLESS", "1"},      {"CV5_FIXED_STEP", "1"},      {"CV5_SEED", "7"},    {"CV5_MAX_FRAMES", "480"},
+      {"CV5_SHOT", shots.path()}, {"CV5_SHOT_FRAMES", "20,50"}, {"CV5_INPUT", input}, {"CV5_MSGBOX", ""}};
+  plat::TestSettings settings;
+  std::string error;
+  ASSERT_TRUE(plat::ReadTestSettings(
+      [&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      &settings, &error))
+      << error;
+  plat::SetTestSettings(settings);
+  EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+  // The room of the new game's month and band.
+  EXPECT_EQ(log.window, "room\\w\\0\\roomw04.bm");
+  // The figure went through motions its tables allow for a daughter of no particular state.
+  const std::set<std::string> allowed = {"moe\\n\\n01fs.bm", "moe\\n\\n02fs.bm", "moe\\n\\n02bs.bm", "moe\\k\\k01fs.bm",
+                                         "moe\\s\\s01bn.bm"};
+  ASSERT_GE(log.motions.size(), 6u);                   // about one a second over eight seconds
+  EXPECT_EQ(log.motions.front(), "moe\\n\\n01fs.bm");  // the room's first motion
+  for (size_t i = 1; i < log.motions.size(); ++i) EXPECT_TRUE(allowed.count(log.motions[i])) << log.motions[i];
+  // Clicking the daughter, then the items' hot spot; a click beside both gives nothing.
+  EXPECT_EQ(log.clicks, (std::vector<int>{1, 2}));
+  // The shots show the room, the window of the day band and the figure's first cell.
+  for (const char* frame : {"frame00020.png", "frame00050.png"}) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = ReadPngArgb(shots / frame, &w, &h);
+    ASSERT_EQ(w, 800) << frame;
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(700, 400), RoomTexel(kTagRoom0, 700, 400));
+    EXPECT_EQ(at(100, 400), RoomTexel(kTagMainBg, 100, 32));
+    EXPECT_EQ(at(144 + kWinCellX + 3, kWinCellY + 4), RoomTexel(kTagWindow, 3, 4));
+    EXPECT_EQ(at(360, 210) >> 21 & 7, kTagMoe) << frame;
+  }
 }
 
 }  // namespace

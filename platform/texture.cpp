@@ -1,4 +1,4 @@
-// CPU textures: creation with power-of-two sides, lock and unlock.
+// CPU textures: creation with power-of-two sides, lock and unlock, and which rows are opaque.
 #include "platform/texture.h"
 
 namespace plat {
@@ -11,6 +11,7 @@ std::unique_ptr<Texture> Texture::Create(int width, int height) {
 bool Texture::Lock(LockedRect* out) {
   if (locked_ || !out) return false;
   locked_ = true;
+  row_opaque_.clear();
   out->pixels = pixels_.data();
   out->pitch = width_;
   return true;
@@ -19,7 +20,21 @@ bool Texture::Lock(LockedRect* out) {
 bool Texture::Unlock() {
   if (!locked_) return false;
   locked_ = false;
+  row_opaque_.assign(static_cast<size_t>(height_), 0);
   return true;
+}
+
+bool Texture::RowOpaque(int y) const {
+  if (locked_ || y < 0 || y >= height_) return false;
+  if (row_opaque_.empty()) row_opaque_.assign(static_cast<size_t>(height_), 0);
+  uint8_t& known = row_opaque_[static_cast<size_t>(y)];
+  if (known == 0) {
+    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    uint32_t all = 0xFFFFFFFFu;
+    for (int x = 0; x < width_; ++x) all &= row[x];
+    known = all >> 24 == 0xFF ? 1 : 2;
+  }
+  return known == 1;
 }
 
 }  // namespace plat

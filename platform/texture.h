@@ -32,12 +32,16 @@ class Texture {
   // Read access for the rasteriser (and tests); valid while the texture lives.
   const uint32_t* Pixels() const { return pixels_.data(); }
   uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  // Whether every texel of row y has alpha 255; worked out once per row after each unlock (never
+  // cached while locked).
+  bool RowOpaque(int y) const;
 
  private:
   Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0u) {}
   int width_, height_;
   bool locked_ = false;
   std::vector<uint32_t> pixels_;
+  mutable std::vector<uint8_t> row_opaque_;  // per row: 0 not known yet, 1 opaque, 2 not
 };
 
 }  // namespace plat

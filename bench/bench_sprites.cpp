@@ -118,6 +118,8 @@ void RunScene(benchmark::State& state, Path path, int parts) {
   state.counters["memcpy_us"] = copy * 1e6;
   state.counters["scene_us"] = draw * 1e6;
   state.counters["x_memcpy"] = draw / copy;
+  state.counters["min_us"] = *std::min_element(draws.begin(), draws.end()) * 1e6;
+  state.counters["cmin_us"] = *std::min_element(copies.begin(), copies.end()) * 1e6;
   state.SetLabel(plat::raster::PathName(path));
 }
 

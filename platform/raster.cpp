@@ -14,8 +14,8 @@
 namespace plat::raster {
 namespace {
 
-constexpr int kBandRows = 32;
-constexpr size_t kShadedLookBack = 32;
+constexpr size_t kBandRows = 32;
+constexpr size_t kReadyLookBack = 32;
 
 Path InitialPath() {
   const char* env = std::getenv("CV5_RASTER");
@@ -34,16 +34,17 @@ Path& Active() {
 struct Kernels {
   RowKernel row;
   ShadeKernel shade;
+  ReadyKernel ready;
 };
 
 Kernels KernelsFor(Path p) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (p == Path::Avx2) return {RowAvx2, ShadeAvx2};
-  if (p == Path::Sse2) return {RowSse2, ShadeSse2};
+  if (p == Path::Avx2) return {RowAvx2, ShadeAvx2, ReadyAvx2};
+  if (p == Path::Sse2) return {RowSse2, ShadeSse2, ReadySse2};
 #else
   (void)p;
 #endif
-  return {RowScalar, ShadeScalar};
+  return {RowScalar, ShadeScalar, ReadyScalar};
 }
 
 // Smallest and largest+1 of a table.
@@ -88,25 +89,30 @@ void SetActivePath(Path p) {
   if (PathSupported(p)) Active() = p;
 }
 
-void RowScalar(const RowSpan& s) {
+void RowScalar(const RowBlock& b) {
   // The reference: the rules of raster.h, literally, one pixel at a time.
-  for (int i = 0; i < s.n; ++i) PutPixel(s.dst + i, TexelAt(s, i), s);
+  for (int r = 0; r < b.count; ++r)
+    for (int i = 0; i < b.n; ++i) PutPixel(b, r, i);
 }
 
 void ShadeScalar(uint32_t* out, const uint32_t* src, int n, uint32_t modulate, uint32_t sub_alpha) {
   for (int i = 0; i < n; ++i) out[i] = ShadeFolded(src[i], modulate, sub_alpha);
 }
 
-int PieceRasterizer::FindShaded(const Prepared& p, int c0, int c1, int r0, int r1) {
-  // Pieces that share their shading are mostly drawn close together: look at the latest entries only.
+void ReadyScalar(uint32_t* p, uint32_t* q, const uint32_t* src, int n, uint32_t modulate, uint32_t sub_alpha) {
+  for (int i = 0; i < n; ++i) ReadyTexel(ShadeFolded(src[i], modulate, sub_alpha), p + i, q + i);
+}
+
+int PieceRasterizer::FindReady(const Prepared& p, int c0, int c1, int r0, int r1) {
+  // Pieces that share their texels are mostly drawn close together: look at the latest entries only.
   const Texture* tex = p.piece->texture;
-  for (size_t i = shaded_.size() > kShadedLookBack ? shaded_.size() - kShadedLookBack : 0; i < shaded_.size(); ++i) {
-    const Shaded& e = shaded_[i];
+  for (size_t i = ready_.size() > kReadyLookBack ? ready_.size() - kReadyLookBack : 0; i < ready_.size(); ++i) {
+    const Ready& e = ready_[i];
     if (e.texture == tex && e.modulate == p.modulate && e.sub == p.sub && e.c0 == c0 && e.c1 == c1 && e.r0 == r0 &&
         e.r1 == r1)
       return static_cast<int>(i);
   }
-  Shaded e{};
+  Ready e{};
   e.texture = tex;
   e.modulate = p.modulate;
   e.sub = p.sub;
@@ -115,8 +121,8 @@ int PieceRasterizer::FindShaded(const Prepared& p, int c0, int c1, int r0, int r
   e.r0 = r0;
   e.r1 = r1;
   e.stride = c1 - c0 + 16;  // room for a two-window load from any column
-  shaded_.push_back(e);
-  return static_cast<int>(shaded_.size() - 1);
+  ready_.push_back(e);
+  return static_cast<int>(ready_.size() - 1);
 }
 
 // Chooses the window fetch when every group of 8 pixels reads at most 8 (or 16) neighbouring texels,
@@ -153,14 +159,14 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
   cols_.clear();
   rows_.clear();
   groups_.clear();
-  shaded_.clear();
+  ready_.clear();
   for (const Piece& pc : pieces) {
     if (!pc.texture || pc.width <= 0 || pc.height <= 0) continue;
     Prepared p{};
     p.piece = &pc;
     p.cols = cols_.size();
     p.rows = rows_.size();
-    p.shaded = -1;
+    p.ready = -1;
     if (!MapAxis(pc.x, pc.scale_x, pc.src_x, pc.width, pc.texture->Width(), target.width, &p.x0, &p.x1, cols_)) {
       cols_.resize(p.cols);
       continue;
@@ -181,12 +187,12 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
     p.modulate = sub ? 0xFF000000u | (pc.colour & 0x00FFFFFF) : pc.colour;
     p.sub = sub ? pc.colour >> 24 : 0;
     p.identity = p.modulate == 0xFFFFFFFFu && p.sub == 0;
-    if (!reference && !p.identity) {
+    if (!reference) {
       int c0, c1, r0, r1;
       Range(c, n, &c0, &c1);
       Range(r, m, &r0, &r1);
-      p.shaded = FindShaded(p, c0, c1, r0, r1);
-      Shaded& e = shaded_[static_cast<size_t>(p.shaded)];
+      p.ready = FindReady(p, c0, c1, r0, r1);
+      Ready& e = ready_[static_cast<size_t>(p.ready)];
       e.pixels += n * m;
       e.rows_used += m;
       e.users += 1;
@@ -195,84 +201,109 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
     prepared_.push_back(p);
   }
 
-  // Shade texels beforehand where pixels reuse them enough to pay for the extra pass.
-  size_t arena = 0, flags = 0;
-  for (Shaded& e : shaded_) {
-    const size_t cols = static_cast<size_t>(e.c1 - e.c0);
-    const size_t rows = e.users > 1 || e.repeats_rows ? std::min<size_t>(e.r1 - e.r0, e.rows_used) : e.rows_used;
-    e.enabled = e.pixels * 4 > cols * rows * 5;
+  // Shade texels beforehand where pixels reuse them enough to pay for the extra pass, and multiply
+  // them by their alpha too where they are reused at least twice.
+  size_t arena = 0, flags = 0, lines = 0;
+  for (Ready& e : ready_) {
+    const size_t texels = static_cast<size_t>(e.c1 - e.c0) *
+                          (e.users > 1 || e.repeats_rows ? std::min<size_t>(e.r1 - e.r0, e.rows_used) : e.rows_used);
+    const bool identity = e.modulate == 0xFFFFFFFFu && e.sub == 0;
+    e.premultiplied = e.pixels >= 2 * texels;
+    e.enabled = e.premultiplied || (!identity && e.pixels * 4 > texels * 5);
     e.transient = e.users == 1 && !e.repeats_rows;
-    if (!e.enabled || e.transient) continue;
+    if (!e.enabled) continue;
+    const size_t row_words = (e.premultiplied ? 2 : 1) * static_cast<size_t>(e.stride);
+    if (e.transient) {
+      lines = std::max(lines, row_words * kBandRows);
+      continue;
+    }
     e.offset = arena;
     e.flags = flags;
-    arena += static_cast<size_t>(e.r1 - e.r0) * static_cast<size_t>(e.stride);
+    arena += static_cast<size_t>(e.r1 - e.r0) * row_words;
     flags += static_cast<size_t>(e.r1 - e.r0);
   }
-  if (shaded_pixels_.size() < arena) shaded_pixels_.resize(arena);
-  shaded_done_.assign(flags, 0);
+  if (ready_pixels_.size() < arena) ready_pixels_.resize(arena);
+  if (lines_.size() < lines) lines_.resize(lines);
+  ready_done_.assign(flags, 0);
   for (Prepared& p : prepared_) {
-    const Texture& tex = *p.piece->texture;
-    int row_len = tex.Width();
-    if (p.shaded >= 0) {
-      const Shaded& e = shaded_[static_cast<size_t>(p.shaded)];
+    int row_len = p.piece->texture->Width();
+    if (p.ready >= 0) {
+      const Ready& e = ready_[static_cast<size_t>(p.ready)];
       if (!e.enabled) {
-        p.shaded = -1;
+        p.ready = -1;
       } else {
-        // The shaded rows hold texel columns [c0, c1) from 0.
+        // Ready rows hold texel columns [c0, c1) from 0.
         for (size_t i = p.cols; i < p.cols + static_cast<size_t>(p.x1 - p.x0); ++i) cols_[i] -= e.c0;
         row_len = e.stride;
-        if (e.transient && line_.size() < static_cast<size_t>(e.stride)) line_.resize(static_cast<size_t>(e.stride));
       }
     }
     if (p.fetch == Fetch::Table) PlanWindows(p, row_len, path);
   }
 
-  for (int band = 0; band < target.height; band += kBandRows) {
-    const int band_end = std::min(band + kBandRows, target.height);
+  srcs_.resize(kBandRows);
+  dsts_.resize(kBandRows);
+  for (int band = 0; band < target.height; band += static_cast<int>(kBandRows)) {
+    const int band_end = std::min(band + static_cast<int>(kBandRows), target.height);
     for (const Prepared& p : prepared_) {
       const int y0 = std::max(p.y0, band), y1 = std::min(p.y1, band_end);
       if (y0 >= y1) continue;
       const Texture& tex = *p.piece->texture;
-      const Shaded* e = p.shaded >= 0 ? &shaded_[static_cast<size_t>(p.shaded)] : nullptr;
-      RowSpan s{};
-      s.cols = cols_.data() + p.cols;
-      s.groups = groups_.data() + p.groups;
-      s.u0 = cols_[p.cols];
-      s.n = p.x1 - p.x0;
-      s.fetch = p.fetch;
-      s.identity = p.identity || e;
-      s.modulate = s.identity ? 0xFFFFFFFFu : p.modulate;
-      s.sub_alpha = s.identity ? 0 : p.sub;
-      s.colour = e ? 0xFFFFFFFFu : p.piece->colour;
-      s.op = e ? AlphaOp::Modulate : p.piece->op;
+      const Ready* e = p.ready >= 0 ? &ready_[static_cast<size_t>(p.ready)] : nullptr;
+      RowBlock b{};
+      b.srcs = srcs_.data();
+      b.dsts = dsts_.data();
+      b.cols = cols_.data() + p.cols;
+      b.groups = groups_.data() + p.groups;
+      b.u0 = cols_[p.cols];
+      b.n = p.x1 - p.x0;
+      b.fetch = p.fetch;
+      b.source = e ? (e->premultiplied ? Source::Ready : Source::Plain) : p.identity ? Source::Plain : Source::Inline;
+      b.stride = e ? e->stride : 0;
+      b.modulate = p.modulate;
+      b.sub_alpha = p.sub;
+      // Texels shaded beforehand take no more shading.
+      b.colour = e ? 0xFFFFFFFFu : p.piece->colour;
+      b.op = e ? AlphaOp::Modulate : p.piece->op;
       // Opaque texels under no shading replace the target as they are.
       const bool copy = !reference && p.fetch == Fetch::Unit && p.identity;
+      const int width = e ? e->c1 - e->c0 : 0;
+      const size_t row_words = e ? (e->premultiplied ? 2 : 1) * static_cast<size_t>(e->stride) : 0;
+      auto make = [&](uint32_t* out, const uint32_t* from) {
+        if (e->premultiplied)
+          kernels.ready(out, out + e->stride, from, width, e->modulate, e->sub);
+        else
+          kernels.shade(out, from, width, e->modulate, e->sub);
+      };
+      const int copy_from = b.u0 + (e ? e->c0 : 0);  // ready columns count from c0
       for (int y = y0; y < y1; ++y) {
-        s.dst = target.pixels + static_cast<size_t>(y) * target.pitch + p.x0;
+        uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.pitch + p.x0;
         const int texel_row = rows_[p.rows + static_cast<size_t>(y - p.y0)];
         const uint32_t* row = tex.Pixels() + static_cast<size_t>(texel_row) * tex.Pitch();
+        if (copy && tex.RowOpaque(texel_row)) {
+          std::memcpy(dst, row + copy_from, static_cast<size_t>(b.n) * sizeof(uint32_t));
+          continue;
+        }
+        const uint32_t* src = row;
         if (e) {
-          const int width = e->c1 - e->c0;
+          uint32_t* out;
           if (e->transient) {
-            kernels.shade(line_.data(), row + e->c0, width, e->modulate, e->sub);
-            s.src = line_.data();
+            out = lines_.data() + static_cast<size_t>(b.count) * row_words;
+            make(out, row + e->c0);
           } else {
             const size_t index = static_cast<size_t>(texel_row - e->r0);
-            uint32_t* out = shaded_pixels_.data() + e->offset + index * static_cast<size_t>(e->stride);
-            if (!shaded_done_[e->flags + index]) {
-              kernels.shade(out, row + e->c0, width, e->modulate, e->sub);
-              shaded_done_[e->flags + index] = 1;
+            out = ready_pixels_.data() + e->offset + index * row_words;
+            if (!ready_done_[e->flags + index]) {
+              make(out, row + e->c0);
+              ready_done_[e->flags + index] = 1;
             }
-            s.src = out;
           }
-        } else {
-          s.src = row;
+          src = out;
         }
-        if (copy && tex.RowOpaque(texel_row))
-          std::memcpy(s.dst, row + s.u0, static_cast<size_t>(s.n) * sizeof(uint32_t));
-        else
-          kernels.row(s);
+        srcs_[static_cast<size_t>(b.count)] = src;
+        dsts_[static_cast<size_t>(b.count)] = dst;
+        ++b.count;
       }
+      if (b.count > 0) kernels.row(b);
     }
   }
 }

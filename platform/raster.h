@@ -73,9 +73,10 @@ enum class Fetch : uint8_t { Unit, Window1, Window2, Table };
 
 // Draws pieces in order into a target. Keeps its scratch tables between calls (no allocation once
 // warm). Works in horizontal bands so the target rows stay in cache. The SIMD paths also copy opaque
-// unshaded rows as they are, shade the texels of a piece once when its pixels reuse them (scaled up, or
-// the same texture, rectangle and colour drawn again in one call), and fetch scaled rows through
-// texel windows; the scalar path is the reference and applies the rules pixel by pixel.
+// unshaded rows as they are, shade texels once where the pixels of a call reuse them (scaled up, or
+// the same texture, rectangle and colour drawn again) and multiply them by their alpha too where the
+// reuse is larger, and fetch scaled rows through texel windows; the scalar path is the reference and applies the rules
+// pixel by pixel.
 class PieceRasterizer {
  public:
   void Draw(const Surface& target, std::span<const Piece> pieces, Path path);
@@ -90,10 +91,10 @@ class PieceRasterizer {
     uint32_t modulate;  // the shading folded into subtract-then-multiply (raster_kernels.h)
     uint32_t sub;
     bool identity;  // the shading changes nothing
-    int shaded;     // index into shaded_ when the texels are shaded once, else -1
+    int ready;      // index into ready_ when the texels are made ready once, else -1
   };
-  // Texels of one texture rectangle shaded with one colour: rows filled on first use.
-  struct Shaded {
+  // The texels of one texture rectangle made ready with one shading: rows filled on first use.
+  struct Ready {
     const Texture* texture;
     uint32_t modulate, sub;
     int c0, c1, r0, r1;  // texel columns [c0, c1) and rows [r0, r1)
@@ -102,19 +103,22 @@ class PieceRasterizer {
     int users;
     bool repeats_rows;  // some target rows share a texel row
     bool enabled;
+    bool premultiplied;  // also multiplied by their alpha (rows of products and 255 - alpha)
     bool transient;  // one piece, each texel row used once: one line buffer serves
-    size_t offset;   // in shaded_pixels_ (rows of stride texels), unless transient
-    size_t flags;    // in shaded_done_
+    size_t offset;   // in ready_pixels_ (rows of stride texels, or of products and 255 - alpha), unless transient
+    size_t flags;    // in ready_done_
     int stride;
   };
-  int FindShaded(const Prepared& p, int c0, int c1, int r0, int r1);
+  int FindReady(const Prepared& p, int c0, int c1, int r0, int r1);
   void PlanWindows(Prepared& p, int row_len, Path path);
 
   std::vector<Prepared> prepared_;
   std::vector<int32_t> cols_, rows_, groups_;
-  std::vector<Shaded> shaded_;
-  std::vector<uint32_t> shaded_pixels_, line_;
-  std::vector<uint8_t> shaded_done_;
+  std::vector<Ready> ready_;
+  std::vector<uint32_t> ready_pixels_, lines_;
+  std::vector<uint8_t> ready_done_;
+  std::vector<const uint32_t*> srcs_;
+  std::vector<uint32_t*> dsts_;
 };
 
 }  // namespace plat::raster

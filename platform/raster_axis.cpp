@@ -28,14 +28,19 @@ bool MapAxis(float pos, float scale, int src0, int len, int tex_len, int target_
   // away from whole numbers both lie between the same two integers and decide everything alike.
   const double inv = 1.0 / s;
   const bool exact = PowerOfTwo(s);
-  constexpr double kNear = 0x1p-44;
+  constexpr double kNear = 0x1p-44, kRound = 0x1.8p52, kLarge = 0x1p30;
+  const size_t start = out.size(), need = start + static_cast<size_t>(std::max(0, b - a));
+  if (out.capacity() < need) out.reserve(std::max(need, 2 * out.capacity()));
+  out.resize(need);
+  int32_t* next = out.data() + start;
   int first = -1, last = -1;
   for (int d = a; d < b; ++d) {
     const double x = d + 0.5 - p;
     double u = x * inv;
     if (!exact) {
-      const double whole = std::floor(u + 0.5);
-      if (std::fabs(u - whole) <= kNear * std::max(1.0, std::fabs(u))) u = x / s;
+      // Adding and taking away 1.5 * 2^52 rounds to a whole number (for |u| below 2^51).
+      const double whole = (u + kRound) - kRound, mag = std::fabs(u);
+      if (mag >= kLarge || std::fabs(u - whole) <= kNear * std::max(1.0, mag)) u = x / s;
     }
     if (!(u >= 0.0 && u < len)) {
       if (first >= 0) break;  // the mapping is monotonic: the covered run has ended
@@ -44,8 +49,9 @@ bool MapAxis(float pos, float scale, int src0, int len, int tex_len, int target_
     if (first < 0) first = d;
     last = d;
     int texel = src0 + std::min(static_cast<int>(u), len - 1);
-    out.push_back(std::clamp(texel, 0, tex_len - 1));
+    *next++ = std::clamp(texel, 0, tex_len - 1);
   }
+  out.resize(static_cast<size_t>(next - out.data()));
   if (first < 0) return false;
   *d0 = first;
   *d1 = last + 1;

@@ -104,9 +104,9 @@ class PieceRasterizer {
     bool repeats_rows;  // some target rows share a texel row
     bool enabled;
     bool premultiplied;  // also multiplied by their alpha (rows of products and 255 - alpha)
-    bool transient;  // one piece, each texel row used once: one line buffer serves
-    size_t offset;   // in ready_pixels_ (rows of stride texels, or of products and 255 - alpha), unless transient
-    size_t flags;    // in ready_done_
+    bool transient;      // one piece, each texel row used once: one line buffer serves
+    size_t offset;       // in ready_pixels_ (rows of stride texels, or of products and 255 - alpha), unless transient
+    size_t flags;        // in ready_done_
     int stride;
   };
   int FindReady(const Prepared& p, int c0, int c1, int r0, int r1);

@@ -24,8 +24,8 @@ __attribute__((target("avx2"))) inline void Store(uint32_t* p, __m256i v) {
 
 // The 8 texels of group g (pixels i to i + 7) of a row; off is the group's lane offsets.
 template <Fetch kFetch>
-__attribute__((target("avx2"))) inline __m256i Texels(const uint32_t* src, const RowBlock& b, int i,
-                                                      const int32_t* g, __m256i off) {
+__attribute__((target("avx2"))) inline __m256i Texels(const uint32_t* src, const RowBlock& b, int i, const int32_t* g,
+                                                      __m256i off) {
   if constexpr (kFetch == Fetch::Unit) {
     return Load(src + b.u0 + i);
   } else if constexpr (kFetch == Fetch::Window1) {
@@ -51,10 +51,10 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
   const __m256i mod = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(b.modulate)), zero);
   const __m256i ff = _mm256_set1_epi16(255);
   // Each pixel's alpha byte spread over its four 16-bit lanes, for the low and high unpacked halves.
-  const __m256i alpha_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
-                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  const __m256i alpha_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i alpha_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                            3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i alpha_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                                            -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
   const bool sub = b.sub_alpha != 0;
   const int n = b.n, stride = b.stride;
   for (int r = 0; r < b.count; ++r) {
@@ -87,22 +87,19 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
         hi = Mul255x16(_mm256_unpackhi_epi8(t, zero), mod);
         t = _mm256_packus_epi16(lo, hi);
       }
-      const __m256i alpha = _mm256_and_si256(t, amask);
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, amask)) == -1) {
+      if (_mm256_testc_si256(t, amask)) {  // every alpha 255
         Store(dst + i, t);
         continue;
       }
-      if (_mm256_testz_si256(alpha, alpha)) continue;
+      if (_mm256_testz_si256(t, amask)) continue;  // every alpha 0
       if constexpr (kSource == Source::Plain) {
         lo = _mm256_unpacklo_epi8(t, zero);
         hi = _mm256_unpackhi_epi8(t, zero);
       }
       const __m256i d = Load(dst + i);
       const __m256i a_lo = _mm256_shuffle_epi8(t, alpha_lo), a_hi = _mm256_shuffle_epi8(t, alpha_hi);
-      lo = _mm256_add_epi16(Mul255x16(lo, a_lo),
-                            Mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(a_lo, ff)));
-      hi = _mm256_add_epi16(Mul255x16(hi, a_hi),
-                            Mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(a_hi, ff)));
+      lo = _mm256_add_epi16(Mul255x16(lo, a_lo), Mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(a_lo, ff)));
+      hi = _mm256_add_epi16(Mul255x16(hi, a_hi), Mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(a_hi, ff)));
       Store(dst + i, _mm256_packus_epi16(lo, hi));
     }
     for (; i < n; ++i) PutPixel(b, r, i);
@@ -143,20 +140,19 @@ __attribute__((target("avx2"))) void ShadeAvx2(uint32_t* out, const uint32_t* sr
   for (; i < n; ++i) out[i] = ShadeFolded(src[i], modulate, sub_alpha);
 }
 
-__attribute__((target("avx2"))) void ReadyAvx2(uint32_t* p, uint32_t* q, const uint32_t* src, int n,
-                                               uint32_t modulate, uint32_t sub_alpha) {
+__attribute__((target("avx2"))) void ReadyAvx2(uint32_t* p, uint32_t* q, const uint32_t* src, int n, uint32_t modulate,
+                                               uint32_t sub_alpha) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i ones = _mm256_set1_epi32(-1);
   const __m256i subv = _mm256_set1_epi32(static_cast<int>(sub_alpha << 24));
   const __m256i mod = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(modulate)), zero);
-  const __m256i alpha_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
-                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  const __m256i alpha_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i alpha_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                            3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i alpha_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                                            -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
   // The alpha byte of each pixel into all four of its bytes.
-  const __m256i alpha_all =
-      _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11,
-                       15, 15, 15, 15);
+  const __m256i alpha_all = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7,
+                                             7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
   const bool identity = modulate == 0xFFFFFFFFu && sub_alpha == 0;
   int i = 0;
   for (; i + 8 <= n; i += 8) {

@@ -2,11 +2,14 @@
 // division kept only where rounding could decide the texel.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/raster.h"
 
 namespace plat::raster {
 namespace {
+
+constexpr double kLarge = 0x1p30;  // beyond any target or texture
 
 // True when |scale| is a power of two, so that multiplying by 1 / scale is exactly the division.
 bool PowerOfTwo(double s) {
@@ -24,11 +27,25 @@ bool MapAxis(float pos, float scale, int src0, int len, int tex_len, int target_
   if (hi < -1.0 || lo > target_len + 1.0) return false;
   int a = std::max(0, static_cast<int>(std::floor(std::max(lo, -2.0))) - 1);
   int b = std::min(target_len, static_cast<int>(std::ceil(std::min(hi, target_len + 2.0))) + 1);
+  if (s == 1.0 && p == std::floor(p) && std::fabs(p) < kLarge) {
+    // Unscaled at a whole position: pixel d samples texel src0 + d - pos exactly.
+    const int ip = static_cast<int>(p);
+    const int first = std::max(0, ip);
+    const int end = static_cast<int>(std::min<int64_t>(target_len, static_cast<int64_t>(ip) + len));
+    if (first >= end) return false;
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(end - first));
+    int32_t* next = out.data() + start;
+    for (int d = first; d < end; ++d) *next++ = std::clamp(src0 + d - ip, 0, tex_len - 1);
+    *d0 = first;
+    *d1 = end;
+    return true;
+  }
   // The product differs from the rounded quotient by a few units in the last place (53 bits), so
   // away from whole numbers both lie between the same two integers and decide everything alike.
   const double inv = 1.0 / s;
   const bool exact = PowerOfTwo(s);
-  constexpr double kNear = 0x1p-44, kRound = 0x1.8p52, kLarge = 0x1p30;
+  constexpr double kNear = 0x1p-44, kRound = 0x1.8p52;
   const size_t start = out.size(), need = start + static_cast<size_t>(std::max(0, b - a));
   if (out.capacity() < need) out.reserve(std::max(need, 2 * out.capacity()));
   out.resize(need);

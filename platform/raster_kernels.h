@@ -84,7 +84,8 @@ inline void PutPixel(const RowBlock& b, int r, int i) {
   }
   const uint32_t p = src[c], ia = src[b.stride + c] & 0xFF;
   uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) out |= (((p >> shift) & 0xFF) + Mul255((*d >> shift) & 0xFF, ia)) << shift;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= (((p >> shift) & 0xFF) + Mul255((*d >> shift) & 0xFF, ia)) << shift;
   *d = out;
 }
 

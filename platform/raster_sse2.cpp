@@ -131,8 +131,8 @@ __attribute__((target("sse2"))) void ShadeSse2(uint32_t* out, const uint32_t* sr
   for (; i < n; ++i) out[i] = ShadeFolded(src[i], modulate, sub_alpha);
 }
 
-__attribute__((target("sse2"))) void ReadySse2(uint32_t* p, uint32_t* q, const uint32_t* src, int n,
-                                               uint32_t modulate, uint32_t sub_alpha) {
+__attribute__((target("sse2"))) void ReadySse2(uint32_t* p, uint32_t* q, const uint32_t* src, int n, uint32_t modulate,
+                                               uint32_t sub_alpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i ones = _mm_set1_epi32(-1);
   const __m128i subv = _mm_set1_epi32(static_cast<int>(sub_alpha << 24));

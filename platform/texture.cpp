@@ -24,8 +24,7 @@ bool Texture::Unlock() {
   return true;
 }
 
-bool Texture::RowOpaque(int y) const {
-  if (locked_ || y < 0 || y >= height_) return false;
+bool Texture::ScanRow(int y) const {
   if (row_opaque_.empty()) row_opaque_.assign(static_cast<size_t>(height_), 0);
   uint8_t& known = row_opaque_[static_cast<size_t>(y)];
   if (known == 0) {

@@ -34,9 +34,15 @@ class Texture {
   uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
   // Whether every texel of row y has alpha 255; worked out once per row after each unlock (never
   // cached while locked).
-  bool RowOpaque(int y) const;
+  bool RowOpaque(int y) const {
+    if (locked_ || y < 0 || y >= height_) return false;
+    if (static_cast<size_t>(y) < row_opaque_.size() && row_opaque_[static_cast<size_t>(y)] != 0)
+      return row_opaque_[static_cast<size_t>(y)] == 1;
+    return ScanRow(y);
+  }
 
  private:
+  bool ScanRow(int y) const;
   Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0u) {}
   int width_, height_;
   bool locked_ = false;

@@ -69,11 +69,11 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
       if constexpr (kSource == Source::Ready) {
         // t holds the products; q is 255 - alpha in every byte.
         const __m256i q = Texels<kFetch>(src + stride, b, i, g, off);
-        if (_mm256_testz_si256(q, q)) {
-          Store(dst + i, t);
+        // q (255 - alpha) neither all clear nor all set: blend. Else every alpha is 255 or 0.
+        if (!_mm256_testnzc_si256(q, ones)) {
+          if (_mm256_testz_si256(q, q)) Store(dst + i, t);
           continue;
         }
-        if (_mm256_testc_si256(q, ones)) continue;
         const __m256i d = Load(dst + i);
         const __m256i lo = Mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(q, zero));
         const __m256i hi = Mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(q, zero));
@@ -87,11 +87,11 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
         hi = Mul255x16(_mm256_unpackhi_epi8(t, zero), mod);
         t = _mm256_packus_epi16(lo, hi);
       }
-      if (_mm256_testc_si256(t, amask)) {  // every alpha 255
-        Store(dst + i, t);
+      // Alpha bits neither all set nor all clear: blend. Else every alpha is 255 (store) or 0 (skip).
+      if (!_mm256_testnzc_si256(t, amask)) {
+        if (!_mm256_testz_si256(t, amask)) Store(dst + i, t);
         continue;
       }
-      if (_mm256_testz_si256(t, amask)) continue;  // every alpha 0
       if constexpr (kSource == Source::Plain) {
         lo = _mm256_unpacklo_epi8(t, zero);
         hi = _mm256_unpackhi_epi8(t, zero);

@@ -1,5 +1,6 @@
-// The piece drawer: maps each piece onto target pixels once (shared by every path), then runs the
-// chosen path's row kernel band by band. Also the scalar reference kernel and the path choice.
+// The piece drawer: maps each piece onto target pixels once (shared by every path), plans how the
+// SIMD paths fetch and shade its texels (copied rows, texels shaded or made ready once, windows), then
+// runs the chosen path's kernel band by band. Also the scalar reference kernels and the path choice.
 #include "platform/raster.h"
 
 #include <algorithm>

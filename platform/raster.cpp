@@ -48,6 +48,15 @@ Kernels KernelsFor(Path p) {
   return {RowScalar, ShadeScalar, ReadyScalar};
 }
 
+// Shades (or makes ready) one texel row of a piece's texels into out.
+template <class Entry>
+void MakeRow(const Kernels& kernels, const Entry& e, uint32_t* out, const uint32_t* from) {
+  if (e.premultiplied)
+    kernels.ready(out, out + e.stride, from, e.c1 - e.c0, e.modulate, e.sub);
+  else
+    kernels.shade(out, from, e.c1 - e.c0, e.modulate, e.sub);
+}
+
 // Smallest and largest+1 of a table.
 void Range(const int32_t* v, size_t n, int* lo, int* hi) {
   auto [mn, mx] = std::minmax_element(v, v + n);
@@ -203,15 +212,15 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
   }
 
   // Shade texels beforehand where pixels reuse them enough to pay for the extra pass, and multiply
-  // them by their alpha too where they are reused at least twice.
-  size_t arena = 0, flags = 0, lines = 0;
+  // them by their alpha too where they are reused at least twice. Texels used by one piece row by row
+  // are done line by line as the rows are drawn, the others all at once here.
+  size_t arena = 0, lines = 0;
   for (Ready& e : ready_) {
-    const size_t texels = static_cast<size_t>(e.c1 - e.c0) *
-                          (e.users > 1 || e.repeats_rows ? std::min<size_t>(e.r1 - e.r0, e.rows_used) : e.rows_used);
+    e.transient = e.users == 1 && !e.repeats_rows;
+    const size_t texels = static_cast<size_t>(e.c1 - e.c0) * (e.transient ? e.rows_used : e.r1 - e.r0);
     const bool identity = e.modulate == 0xFFFFFFFFu && e.sub == 0;
     e.premultiplied = e.pixels >= 2 * texels;
     e.enabled = e.premultiplied || (!identity && e.pixels * 4 > texels * 5);
-    e.transient = e.users == 1 && !e.repeats_rows;
     if (!e.enabled) continue;
     const size_t row_words = (e.premultiplied ? 2 : 1) * static_cast<size_t>(e.stride);
     if (e.transient) {
@@ -219,13 +228,18 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       continue;
     }
     e.offset = arena;
-    e.flags = flags;
     arena += static_cast<size_t>(e.r1 - e.r0) * row_words;
-    flags += static_cast<size_t>(e.r1 - e.r0);
   }
   if (ready_pixels_.size() < arena) ready_pixels_.resize(arena);
   if (lines_.size() < lines) lines_.resize(lines);
-  ready_done_.assign(flags, 0);
+  for (const Ready& e : ready_) {
+    if (!e.enabled || e.transient) continue;
+    const size_t row_words = (e.premultiplied ? 2 : 1) * static_cast<size_t>(e.stride);
+    const Texture& tex = *e.texture;
+    for (int r = e.r0; r < e.r1; ++r)
+      MakeRow(kernels, e, ready_pixels_.data() + e.offset + static_cast<size_t>(r - e.r0) * row_words,
+              tex.Pixels() + static_cast<size_t>(r) * tex.Pitch() + e.c0);
+  }
   for (Prepared& p : prepared_) {
     int row_len = p.piece->texture->Width();
     if (p.ready >= 0) {
@@ -267,44 +281,39 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       b.op = e ? AlphaOp::Modulate : p.piece->op;
       // Opaque texels under no shading replace the target as they are.
       const bool copy = !reference && p.fetch == Fetch::Unit && p.identity;
-      const int width = e ? e->c1 - e->c0 : 0;
-      const size_t row_words = e ? (e->premultiplied ? 2 : 1) * static_cast<size_t>(e->stride) : 0;
-      auto make = [&](uint32_t* out, const uint32_t* from) {
-        if (e->premultiplied)
-          kernels.ready(out, out + e->stride, from, width, e->modulate, e->sub);
-        else
-          kernels.shade(out, from, width, e->modulate, e->sub);
-      };
       const int copy_from = b.u0 + (e ? e->c0 : 0);  // ready columns count from c0
-      for (int y = y0; y < y1; ++y) {
-        uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.pitch + p.x0;
-        const int texel_row = rows_[p.rows + static_cast<size_t>(y - p.y0)];
-        const uint32_t* row = tex.Pixels() + static_cast<size_t>(texel_row) * tex.Pitch();
+      const size_t copy_bytes = static_cast<size_t>(b.n) * sizeof(uint32_t);
+      const bool transient = e && e->transient;
+      const size_t row_words = e ? (e->premultiplied ? 2 : 1) * static_cast<size_t>(e->stride) : tex.Pitch();
+      const uint32_t* const texels = tex.Pixels();
+      const size_t pitch = tex.Pitch();
+      const uint32_t* const rows_base = e && !transient ? ready_pixels_.data() + e->offset : nullptr;
+      const int first_row = e ? e->r0 : 0;
+      const int32_t* const texel_rows = rows_.data() + p.rows + (y0 - p.y0);
+      const uint32_t** src_out = srcs_.data();
+      uint32_t** dst_out = dsts_.data();
+      uint32_t* dst = target.pixels + static_cast<size_t>(y0) * target.pitch + p.x0;
+      int count = 0;
+      for (int k = 0; k < y1 - y0; ++k, dst += target.pitch) {
+        const int texel_row = texel_rows[k];
+        const uint32_t* row = texels + static_cast<size_t>(texel_row) * pitch;
         if (copy && tex.RowOpaque(texel_row)) {
-          std::memcpy(dst, row + copy_from, static_cast<size_t>(b.n) * sizeof(uint32_t));
+          std::memcpy(dst, row + copy_from, copy_bytes);
           continue;
         }
-        const uint32_t* src = row;
-        if (e) {
-          uint32_t* out;
-          if (e->transient) {
-            out = lines_.data() + static_cast<size_t>(b.count) * row_words;
-            make(out, row + e->c0);
-          } else {
-            const size_t index = static_cast<size_t>(texel_row - e->r0);
-            out = ready_pixels_.data() + e->offset + index * row_words;
-            if (!ready_done_[e->flags + index]) {
-              make(out, row + e->c0);
-              ready_done_[e->flags + index] = 1;
-            }
-          }
-          src = out;
+        if (transient) {
+          uint32_t* line = lines_.data() + static_cast<size_t>(count) * row_words;
+          MakeRow(kernels, *e, line, row + e->c0);
+          row = line;
+        } else if (rows_base) {
+          row = rows_base + static_cast<size_t>(texel_row - first_row) * row_words;
         }
-        srcs_[static_cast<size_t>(b.count)] = src;
-        dsts_[static_cast<size_t>(b.count)] = dst;
-        ++b.count;
+        src_out[count] = row;
+        dst_out[count] = dst;
+        ++count;
       }
-      if (b.count > 0) kernels.row(b);
+      b.count = count;
+      if (count > 0) kernels.row(b);
     }
   }
 }

@@ -93,7 +93,7 @@ class PieceRasterizer {
     bool identity;  // the shading changes nothing
     int ready;      // index into ready_ when the texels are made ready once, else -1
   };
-  // The texels of one texture rectangle made ready with one shading: rows filled on first use.
+  // The texels of one texture rectangle shaded (or made ready) with one shading.
   struct Ready {
     const Texture* texture;
     uint32_t modulate, sub;
@@ -104,10 +104,9 @@ class PieceRasterizer {
     bool repeats_rows;  // some target rows share a texel row
     bool enabled;
     bool premultiplied;  // also multiplied by their alpha (rows of products and 255 - alpha)
-    bool transient;      // one piece, each texel row used once: one line buffer serves
-    size_t offset;       // in ready_pixels_ (rows of stride texels, or of products and 255 - alpha), unless transient
-    size_t flags;        // in ready_done_
-    int stride;
+    bool transient;      // one piece, each texel row used once: shaded line by line as drawn
+    size_t offset;       // in ready_pixels_, unless transient
+    int stride;          // words per row; premultiplied rows are two: products, then 255 - alpha
   };
   int FindReady(const Prepared& p, int c0, int c1, int r0, int r1);
   void PlanWindows(Prepared& p, int row_len, Path path);
@@ -116,7 +115,6 @@ class PieceRasterizer {
   std::vector<int32_t> cols_, rows_, groups_;
   std::vector<Ready> ready_;
   std::vector<uint32_t> ready_pixels_, lines_;
-  std::vector<uint8_t> ready_done_;
   std::vector<const uint32_t*> srcs_;
   std::vector<uint32_t*> dsts_;
 };

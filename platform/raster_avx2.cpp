@@ -42,8 +42,10 @@ __attribute__((target("avx2"))) inline __m256i Texels(const uint32_t* src, const
   }
 }
 
-template <Fetch kFetch, Source kSource>
-__attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
+// Rows [first, last) of a block. With kCheck, groups whose alphas all come out 255 are stored and ones
+// whose alphas are all 0 skipped (the blend gives the same bytes); returns how many were.
+template <Fetch kFetch, Source kSource, bool kCheck>
+__attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int last) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i ones = _mm256_set1_epi32(-1);
   const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -57,7 +59,8 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
                                             -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
   const bool sub = b.sub_alpha != 0;
   const int n = b.n, stride = b.stride;
-  for (int r = 0; r < b.count; ++r) {
+  int shortcuts = 0;
+  for (int r = first; r < last; ++r) {
     const uint32_t* src = b.srcs[r];
     uint32_t* dst = b.dsts[r];
     const int32_t* g = b.groups;
@@ -70,8 +73,9 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
         // t holds the products; q is 255 - alpha in every byte.
         const __m256i q = Texels<kFetch>(src + stride, b, i, g, off);
         // q (255 - alpha) neither all clear nor all set: blend. Else every alpha is 255 or 0.
-        if (!_mm256_testnzc_si256(q, ones)) {
+        if (kCheck && !_mm256_testnzc_si256(q, ones)) {
           if (_mm256_testz_si256(q, q)) Store(dst + i, t);
+          ++shortcuts;
           continue;
         }
         const __m256i d = Load(dst + i);
@@ -88,8 +92,9 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
         t = _mm256_packus_epi16(lo, hi);
       }
       // Alpha bits neither all set nor all clear: blend. Else every alpha is 255 (store) or 0 (skip).
-      if (!_mm256_testnzc_si256(t, amask)) {
+      if (kCheck && !_mm256_testnzc_si256(t, amask)) {
         if (!_mm256_testz_si256(t, amask)) Store(dst + i, t);
+        ++shortcuts;
         continue;
       }
       if constexpr (kSource == Source::Plain) {
@@ -104,6 +109,17 @@ __attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
     }
     for (; i < n; ++i) PutPixel(b, r, i);
   }
+  return shortcuts;
+}
+
+template <Fetch kFetch, Source kSource>
+__attribute__((target("avx2"))) void BlendRows(const RowBlock& b) {
+  // A first row with no group all opaque or all clear (translucent texels) is taken to speak for the
+  // block: its other rows blend every group without testing.
+  if (BlendRange<kFetch, kSource, true>(b, 0, 1) == 0)
+    BlendRange<kFetch, kSource, false>(b, 1, b.count);
+  else
+    BlendRange<kFetch, kSource, true>(b, 1, b.count);
 }
 
 template <Fetch kFetch>

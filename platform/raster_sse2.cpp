@@ -43,8 +43,10 @@ __attribute__((target("sse2"))) inline __m128i Texels(const uint32_t* src, const
   }
 }
 
-template <Fetch kFetch, Source kSource>
-__attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
+// Rows [first, last) of a block. With kCheck, groups whose alphas all come out 255 are stored and ones
+// whose alphas are all 0 skipped (the blend gives the same bytes); returns how many were.
+template <Fetch kFetch, Source kSource, bool kCheck>
+__attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int last) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i ones = _mm_set1_epi32(-1);
   const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -52,7 +54,8 @@ __attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
   const __m128i mod = Expand(b.modulate);
   const bool sub = b.sub_alpha != 0;
   const int n = b.n;
-  for (int r = 0; r < b.count; ++r) {
+  int shortcuts = 0;
+  for (int r = first; r < last; ++r) {
     const uint32_t* src = b.srcs[r];
     uint32_t* dst = b.dsts[r];
     int i = 0;
@@ -61,11 +64,17 @@ __attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
       if constexpr (kSource == Source::Ready) {
         // t holds the products; q is 255 - alpha in every byte.
         const __m128i q = Texels<kFetch>(src + b.stride, b, i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, zero)) == 0xFFFF) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t);
-          continue;
+        if constexpr (kCheck) {
+          if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t);
+            ++shortcuts;
+            continue;
+          }
+          if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, ones)) == 0xFFFF) {
+            ++shortcuts;
+            continue;
+          }
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, ones)) == 0xFFFF) continue;
         const __m128i d = Load(dst + i);
         const __m128i lo = Mul255x8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(q, zero));
         const __m128i hi = Mul255x8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(q, zero));
@@ -79,12 +88,18 @@ __attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
         hi = Mul255x8(_mm_unpackhi_epi8(t, zero), mod);
         t = _mm_packus_epi16(lo, hi);
       }
-      const __m128i alpha = _mm_and_si128(t, amask);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, amask)) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t);
-        continue;
+      if constexpr (kCheck) {
+        const __m128i alpha = _mm_and_si128(t, amask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, amask)) == 0xFFFF) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), t);
+          ++shortcuts;
+          continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+          ++shortcuts;
+          continue;
+        }
       }
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
       if constexpr (kSource == Source::Plain) {
         lo = _mm_unpacklo_epi8(t, zero);
         hi = _mm_unpackhi_epi8(t, zero);
@@ -96,6 +111,17 @@ __attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
     }
     for (; i < n; ++i) PutPixel(b, r, i);
   }
+  return shortcuts;
+}
+
+template <Fetch kFetch, Source kSource>
+__attribute__((target("sse2"))) void BlendRows(const RowBlock& b) {
+  // A first row with no group all opaque or all clear (translucent texels) is taken to speak for the
+  // block: its other rows blend every group without testing.
+  if (BlendRange<kFetch, kSource, true>(b, 0, 1) == 0)
+    BlendRange<kFetch, kSource, false>(b, 1, b.count);
+  else
+    BlendRange<kFetch, kSource, true>(b, 1, b.count);
 }
 
 template <Fetch kFetch>

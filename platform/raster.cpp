@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kBandRows = 32;
 constexpr size_t kReadyLookBack = 32;
+constexpr size_t kHandOnLookAhead = 8;
 
 Path InitialPath() {
   const char* env = std::getenv("CV5_RASTER");
@@ -257,9 +258,13 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
 
   srcs_.resize(kBandRows);
   dsts_.resize(kBandRows);
+  unders_.resize(kBandRows);
+  handed_.assign(kBandRows, nullptr);
+  auto copies = [&](const Prepared& p) { return !reference && p.fetch == Fetch::Unit && p.identity; };
   for (int band = 0; band < target.height; band += static_cast<int>(kBandRows)) {
     const int band_end = std::min(band + static_cast<int>(kBandRows), target.height);
-    for (const Prepared& p : prepared_) {
+    for (size_t j = 0; j < prepared_.size(); ++j) {
+      const Prepared& p = prepared_[j];
       const int y0 = std::max(p.y0, band), y1 = std::min(p.y1, band_end);
       if (y0 >= y1) continue;
       const Texture& tex = *p.piece->texture;
@@ -267,6 +272,7 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       RowBlock b{};
       b.srcs = srcs_.data();
       b.dsts = dsts_.data();
+      b.unders = unders_.data();
       b.cols = cols_.data() + p.cols;
       b.groups = groups_.data() + p.groups;
       b.u0 = cols_[p.cols];
@@ -279,8 +285,17 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       // Texels shaded beforehand take no more shading.
       b.colour = e ? 0xFFFFFFFFu : p.piece->colour;
       b.op = e ? AlphaOp::Modulate : p.piece->op;
-      // Opaque texels under no shading replace the target as they are.
-      const bool copy = !reference && p.fetch == Fetch::Unit && p.identity;
+      // Opaque texels under no shading replace the target as they are. When the next piece to touch
+      // this band blends over the same columns, it reads such rows from the texels instead, and the
+      // target row is written once.
+      const bool copy = copies(p);
+      const Prepared* over = nullptr;
+      for (size_t k = j + 1; copy && k < prepared_.size() && k <= j + kHandOnLookAhead; ++k) {
+        const Prepared& q = prepared_[k];
+        if (q.y0 >= band_end || q.y1 <= band) continue;
+        if (q.x0 == p.x0 && q.x1 == p.x1 && !copies(q)) over = &q;
+        break;
+      }
       const int copy_from = b.u0 + (e ? e->c0 : 0);  // ready columns count from c0
       const size_t copy_bytes = static_cast<size_t>(b.n) * sizeof(uint32_t);
       const bool transient = e && e->transient;
@@ -292,13 +307,19 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       const int32_t* const texel_rows = rows_.data() + p.rows + (y0 - p.y0);
       const uint32_t** src_out = srcs_.data();
       uint32_t** dst_out = dsts_.data();
+      const uint32_t** under_out = unders_.data();
+      const uint32_t** handed = handed_.data();  // by target row in the band
       uint32_t* dst = target.pixels + static_cast<size_t>(y0) * target.pitch + p.x0;
       int count = 0;
       for (int k = 0; k < y1 - y0; ++k, dst += target.pitch) {
         const int texel_row = texel_rows[k];
         const uint32_t* row = texels + static_cast<size_t>(texel_row) * pitch;
+        const int y = y0 + k;
         if (copy && tex.RowOpaque(texel_row)) {
-          std::memcpy(dst, row + copy_from, copy_bytes);
+          if (over && y >= over->y0 && y < over->y1)
+            handed[y - band] = row + copy_from;
+          else
+            std::memcpy(dst, row + copy_from, copy_bytes);
           continue;
         }
         if (transient) {
@@ -310,6 +331,11 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
         }
         src_out[count] = row;
         dst_out[count] = dst;
+        under_out[count] = dst;
+        if (handed[y - band]) {
+          under_out[count] = handed[y - band];
+          handed[y - band] = nullptr;
+        }
         ++count;
       }
       b.count = count;

@@ -117,6 +117,7 @@ class PieceRasterizer {
   std::vector<uint32_t> ready_pixels_, lines_;
   std::vector<const uint32_t*> srcs_;
   std::vector<uint32_t*> dsts_;
+  std::vector<const uint32_t*> unders_, handed_;
 };
 
 }  // namespace plat::raster

@@ -63,6 +63,8 @@ __attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int
   for (int r = first; r < last; ++r) {
     const uint32_t* src = b.srcs[r];
     uint32_t* dst = b.dsts[r];
+    const uint32_t* under = b.unders[r];
+    const bool moved = under != dst;
     const int32_t* g = b.groups;
     int i = 0;
     for (; i + 8 <= n; i += 8, g += kGroupInts) {
@@ -74,11 +76,14 @@ __attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int
         const __m256i q = Texels<kFetch>(src + stride, b, i, g, off);
         // q (255 - alpha) neither all clear nor all set: blend. Else every alpha is 255 or 0.
         if (kCheck && !_mm256_testnzc_si256(q, ones)) {
-          if (_mm256_testz_si256(q, q)) Store(dst + i, t);
+          if (_mm256_testz_si256(q, q))
+            Store(dst + i, t);
+          else if (moved)
+            Store(dst + i, Load(under + i));
           ++shortcuts;
           continue;
         }
-        const __m256i d = Load(dst + i);
+        const __m256i d = Load(under + i);
         const __m256i lo = Mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(q, zero));
         const __m256i hi = Mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(q, zero));
         Store(dst + i, _mm256_add_epi8(t, _mm256_packus_epi16(lo, hi)));
@@ -93,7 +98,10 @@ __attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int
       }
       // Alpha bits neither all set nor all clear: blend. Else every alpha is 255 (store) or 0 (skip).
       if (kCheck && !_mm256_testnzc_si256(t, amask)) {
-        if (!_mm256_testz_si256(t, amask)) Store(dst + i, t);
+        if (!_mm256_testz_si256(t, amask))
+          Store(dst + i, t);
+        else if (moved)
+          Store(dst + i, Load(under + i));
         ++shortcuts;
         continue;
       }
@@ -101,7 +109,7 @@ __attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int
         lo = _mm256_unpacklo_epi8(t, zero);
         hi = _mm256_unpackhi_epi8(t, zero);
       }
-      const __m256i d = Load(dst + i);
+      const __m256i d = Load(under + i);
       const __m256i a_lo = _mm256_shuffle_epi8(t, alpha_lo), a_hi = _mm256_shuffle_epi8(t, alpha_hi);
       lo = _mm256_add_epi16(Mul255x16(lo, a_lo), Mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(a_lo, ff)));
       hi = _mm256_add_epi16(Mul255x16(hi, a_hi), Mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(a_hi, ff)));

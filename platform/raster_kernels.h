@@ -19,11 +19,14 @@ enum class Source : uint8_t { Inline, Plain, Ready };
 struct RowBlock {
   const uint32_t* const* srcs;  // per row: texel column 0 of its texel row
   uint32_t* const* dsts;        // per row: its first covered target pixel
-  int count;                    // rows
-  const int32_t* cols;          // texel column per pixel (every fetch but Unit; the row end of windows)
-  const int32_t* groups;        // Window1/Window2: per 8 pixels the window's first column, 8 lane offsets
-  int u0;                       // first texel column when Unit
-  int n;                        // pixels per row
+  // Per row: where the pixels under the piece are read, its dsts entry, or the opaque texel row that
+  // an earlier piece would have copied there (the row is then written once, by this piece).
+  const uint32_t* const* unders;
+  int count;              // rows
+  const int32_t* cols;    // texel column per pixel (every fetch but Unit; the row end of windows)
+  const int32_t* groups;  // Window1/Window2: per 8 pixels the window's first column, 8 lane offsets
+  int u0;                 // first texel column when Unit
+  int n;                  // pixels per row
   Fetch fetch;
   Source source;
   int stride;          // Ready: words from a product row to its 255 - alpha row
@@ -75,18 +78,18 @@ inline void ReadyTexel(uint32_t shaded, uint32_t* p, uint32_t* q) {
 
 // The rules for pixel i of row r (every path uses them for the pixels left after its wide steps).
 inline void PutPixel(const RowBlock& b, int r, int i) {
-  uint32_t* d = b.dsts[r] + i;
+  const uint32_t under = b.unders[r][i];
   const uint32_t* src = b.srcs[r];
   const int c = ColumnAt(b, i);
   if (b.source != Source::Ready) {
-    *d = BlendPixel(ShadeTexel(src[c], b.colour, b.op), *d);
+    b.dsts[r][i] = BlendPixel(ShadeTexel(src[c], b.colour, b.op), under);
     return;
   }
   const uint32_t p = src[c], ia = src[b.stride + c] & 0xFF;
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8)
-    out |= (((p >> shift) & 0xFF) + Mul255((*d >> shift) & 0xFF, ia)) << shift;
-  *d = out;
+    out |= (((p >> shift) & 0xFF) + Mul255((under >> shift) & 0xFF, ia)) << shift;
+  b.dsts[r][i] = out;
 }
 
 }  // namespace plat::raster

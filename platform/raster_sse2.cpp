@@ -58,6 +58,8 @@ __attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int
   for (int r = first; r < last; ++r) {
     const uint32_t* src = b.srcs[r];
     uint32_t* dst = b.dsts[r];
+    const uint32_t* under = b.unders[r];
+    const bool moved = under != dst;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
       __m128i t = Texels<kFetch>(src, b, i);
@@ -71,11 +73,12 @@ __attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int
             continue;
           }
           if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, ones)) == 0xFFFF) {
+            if (moved) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Load(under + i));
             ++shortcuts;
             continue;
           }
         }
-        const __m128i d = Load(dst + i);
+        const __m128i d = Load(under + i);
         const __m128i lo = Mul255x8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(q, zero));
         const __m128i hi = Mul255x8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(q, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(t, _mm_packus_epi16(lo, hi)));
@@ -96,6 +99,7 @@ __attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int
           continue;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+          if (moved) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Load(under + i));
           ++shortcuts;
           continue;
         }
@@ -104,7 +108,7 @@ __attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int
         lo = _mm_unpacklo_epi8(t, zero);
         hi = _mm_unpackhi_epi8(t, zero);
       }
-      const __m128i d = Load(dst + i);
+      const __m128i d = Load(under + i);
       lo = BlendHalf(lo, _mm_unpacklo_epi8(d, zero));
       hi = BlendHalf(hi, _mm_unpackhi_epi8(d, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));

@@ -387,6 +387,25 @@ void RepeatScene(SceneKit& kit) {
   }
 }
 
+// Opaque rows followed by a piece that blends over exactly their columns (the rows are then read from
+// the texels and written once): scaled and unscaled, shaded or not, with all-opaque, all-clear and
+// mixed groups, row ends, and rows the second piece covers only in part.
+void HandOnScene(SceneKit& kit) {
+  plat::Texture* picture = kit.Make(1024, 1024, SceneKit::kOpaque);
+  plat::Texture* runs = kit.Runs(128, 64);
+  plat::Texture* any = kit.Make(512, 128, SceneKit::kAny);
+  kit.Draw(picture, {0, 0, 803, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
+  kit.Draw(runs, {0, 0, 128, 64}, 800.0f / 128, 1.5f, 0, 90, 0xFFFFFFFF);
+  kit.Draw(runs, {0, 0, 128, 64}, 800.0f / 128, 0.75f, 0, 250, kit.Colour());
+  kit.Draw(picture, {7, 9, 412, 209}, 1, 1, 13, 300, 0xFFFFFFFF);
+  kit.Draw(any, {50, 0, 455, 100}, 1, 1, 13, 330, kit.Colour(), kit.rng.Next() % 2 == 0);
+  kit.Draw(runs, {0, 0, 128, 64}, 1, 1, 13, 450, 0xFFFFFFFF);  // other columns: copied first
+  for (int k = 0; k < 6; ++k) {
+    kit.Draw(picture, {0, 0, 64, 64}, 1, 1, 600, static_cast<float>(300 + 40 * k), 0xFFFFFFFF);
+    kit.Draw(runs, {0, 0, 64, 64}, 1, 1, 600, static_cast<float>(300 + 40 * k), 0xC0FFFFFF);
+  }
+}
+
 // A texture drawn, then changed (made translucent) while the same sprite interface draws it again:
 // the second call must see the new texels, not what it learnt of the old ones.
 void RelockScene(SceneKit& kit) {
@@ -408,11 +427,8 @@ TEST(RasterPaths, EveryPathMatchesTheScalarReference) {
     SceneFn scene;
     uint32_t seeds;
   };
-  const Case cases[] = {{"random", RandomScene, 12},
-                        {"copy", CopyScene, 2},
-                        {"scaled", ScaledScene, 3},
-                        {"repeat", RepeatScene, 3},
-                        {"relock", RelockScene, 2}};
+  const Case cases[] = {{"random", RandomScene, 12}, {"copy", CopyScene, 2},     {"scaled", ScaledScene, 3},
+                        {"repeat", RepeatScene, 3},  {"relock", RelockScene, 2}, {"hand-on", HandOnScene, 3}};
   int compared = 0;
   for (Path path : {Path::Sse2, Path::Avx2}) {
     if (!plat::raster::PathSupported(path)) continue;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/app.h"
-#include "core/byte_stream.h"
 #include "core/gallery_man.h"
 #include "core/game_folder.h"
+#include "core/save_transfer.h"
 #include "platform/paths.h"
 
 EnvSettingsBlock& EnvSettings = App.EnvSettings;
@@ -35,19 +35,16 @@ void EnvSetDefaults() {
   env_was_read = false;
 }
 
-void EnvEncode(const EnvSettingsBlock& s, ByteWriter& w) {
-  for (int i = 0; i < kEnvValues; ++i) w.I16(s[i]);
-  w.I32(s.progress);
+template <class Self, class IO>
+int EnvSettingsBlock::Transfer(Self& s, IO& io) {
+  io.Field(s.value);
+  io.Field(s.progress);
+  return io.Ok() ? 0 : kEnvFileError;
 }
 
-bool EnvDecode(ByteReader& r, EnvSettingsBlock* out) {
-  EnvSettingsBlock s{};
-  for (int i = 0; i < kEnvValues; ++i) s[i] = r.I16();
-  s.progress = r.I32();
-  if (r.Failed()) return false;
-  *out = s;
-  return true;
-}
+void EnvEncode(const EnvSettingsBlock& s, ByteWriter& w) { SaveBlock(s, w); }
+
+bool EnvDecode(ByteReader& r, EnvSettingsBlock* out) { return LoadBlock(*out, r, kEnvFileError) == 0; }
 
 int EnvRead() {
   env_was_read = true;

@@ -35,6 +35,9 @@ struct EnvSettingsBlock {
   int32_t progress;
   int16_t& operator[](int i) { return value[i]; }
   int16_t operator[](int i) const { return value[i]; }
+  // The fields in their saved order, for both directions (see core/save_transfer.h).
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 };
 static_assert(sizeof(EnvSettingsBlock) == kEnvBytes, "the settings are 32 bytes in memory and on disk");
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/byte_stream.h"
+#include "core/save_transfer.h"
 
 namespace {
 constexpr int kFail = 0xffff;
@@ -32,25 +32,24 @@ int FlagArray::Get(int i) const { return (i < 0 || i >= Size()) ? 0 : data_[i]; 
 
 void FlagArray::Free() { std::vector<uint8_t>().swap(data_); }
 
-int FlagArray::Save(ByteWriter& w) const {
-  w.I32(Size());
-  w.Write(data_.data(), data_.size());
-  return 0;
+template <class Self, class IO>
+int FlagArray::Transfer(Self& s, IO& io) {
+  int32_t n = s.Size();
+  io.Field(n);
+  if constexpr (IO::kLoading) {
+    if (!io.Ok() || n < 0 || !io.Stream().Fits(static_cast<uint64_t>(n), 1)) return kFail;
+    if (n > s.Size())
+      s.Create(n);
+    else
+      s.Clear();
+  }
+  io.Bytes(s.data_.data(), static_cast<size_t>(n));
+  return io.Ok() ? 0 : kFail;
 }
 
-int FlagArray::Load(ByteReader& r) {
-  const int32_t n = r.I32();
-  if (r.Failed() || n < 0 || !r.Fits(static_cast<uint64_t>(n), 1)) {
-    r.Fail();
-    return kFail;
-  }
-  if (n > Size())
-    Create(n);
-  else
-    Clear();
-  r.Read(data_.data(), static_cast<size_t>(n));
-  return 0;
-}
+int FlagArray::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+int FlagArray::Load(ByteReader& r) { return LoadBlock(*this, r, kFail); }
 
 int ParamArray::Create(int n) {
   data_.assign(static_cast<size_t>(std::max(n, 0)), 0);
@@ -81,19 +80,18 @@ void ParamArray::Free() {
   allocated_ = false;
 }
 
-int ParamArray::Save(ByteWriter& w) const {
-  w.I32(Size());
-  for (int32_t v : data_) w.I32(v);
-  return 0;
+template <class Self, class IO>
+int ParamArray::Transfer(Self& s, IO& io) {
+  int32_t n = s.Size();
+  io.Field(n);
+  if constexpr (IO::kLoading) {
+    if (!io.Ok() || n < 0 || !io.Stream().Fits(static_cast<uint64_t>(n), 4)) return kFail;
+    s.Create(n);
+  }
+  for (auto& v : s.data_) io.Field(v);
+  return io.Ok() ? 0 : kFail;
 }
 
-int ParamArray::Load(ByteReader& r) {
-  const int32_t n = r.I32();
-  if (r.Failed() || n < 0 || !r.Fits(static_cast<uint64_t>(n), 4)) {
-    r.Fail();
-    return kFail;
-  }
-  Create(n);
-  for (int32_t& v : data_) v = r.I32();
-  return 0;
-}
+int ParamArray::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+int ParamArray::Load(ByteReader& r) { return LoadBlock(*this, r, kFail); }

@@ -29,6 +29,8 @@ class FlagArray {
   // A count that is negative or more than the bytes left refuses the load: the stream fails, 0xffff is
   // returned and the flags are left as they were.
   int Load(ByteReader& r);
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
  private:
   std::vector<uint8_t> data_;
@@ -52,6 +54,8 @@ class ParamArray {
   // Re-creates the array with exactly the saved count and reads the values. A count that is negative or
   // more than the values left refuses the load (stream failed, 0xffff, the array unchanged).
   int Load(ByteReader& r);
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
  private:
   std::vector<int32_t> data_;

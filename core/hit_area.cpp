@@ -54,51 +54,39 @@ int HitArea::HitTest(int x, int y) const {
   return 0;
 }
 
-HitArea* HitAreaMan::Area(int32_t handle) const {
-  if ((handle >> 16) != kTag) return nullptr;
-  const int slot = handle & 0xFFFF;
-  if (slot >= kSlots) return nullptr;
-  return slots_[slot].get();
-}
-
-const HitArea* HitAreaMan::Get(int32_t handle) const { return Area(handle); }
+const HitArea* HitAreaMan::Get(int32_t handle) const { return slots_.Get(handle); }
 
 int HitAreaMan::SearchFree(int32_t* handle) const {
-  if (handle) *handle = 0;
-  for (int i = 0; i < kSlots; ++i) {
-    if (slots_[i]) continue;
-    if (handle) *handle = kTag << 16 | i;
-    return 0;
-  }
-  return kNoSlot;
+  const int slot = slots_.FirstFree();
+  if (handle) *handle = slot < 0 ? 0 : slots_.HandleOf(slot);
+  return slot < 0 ? kNoSlot : 0;
 }
 
 int HitAreaMan::Create(int32_t* handle) {
-  int32_t h = 0;
-  if (SearchFree(&h) != 0) {
+  const int slot = slots_.FirstFree();
+  if (slot < 0) {
     if (handle) *handle = 0;
     return kNoSlot;
   }
-  slots_[h & 0xFFFF] = std::make_unique<HitArea>();
+  const int32_t h = slots_.Put(slot, std::make_unique<HitArea>());
   if (handle) *handle = h;
   return 0;
 }
 
 int HitAreaMan::Delete(int32_t* handle) {
-  if (!handle || !Area(*handle)) return kBadHandle;
-  slots_[*handle & 0xFFFF].reset();
+  if (!handle || !slots_.Free(*handle)) return kBadHandle;
   return 0;
 }
 
 int HitAreaMan::Clear(int32_t handle) {
-  HitArea* area = Area(handle);
+  HitArea* area = slots_.Get(handle);
   if (!area) return kBadHandle;
   area->Clear();
   return 0;
 }
 
 int HitAreaMan::AddRect(int32_t handle, int x, int y, int width, int height) {
-  HitArea* area = Area(handle);
+  HitArea* area = slots_.Get(handle);
   if (!area) return kBadHandle;
   HitShape s{};
   s.kind = 1;
@@ -111,7 +99,7 @@ int HitAreaMan::AddRect(int32_t handle, int x, int y, int width, int height) {
 }
 
 int HitAreaMan::AddQuad(int32_t handle, const int32_t points[8]) {
-  HitArea* area = Area(handle);
+  HitArea* area = slots_.Get(handle);
   if (!area || !points) return kBadHandle;
   HitShape s{};
   s.kind = 2;
@@ -121,6 +109,6 @@ int HitAreaMan::AddQuad(int32_t handle, const int32_t points[8]) {
 }
 
 int HitAreaMan::HitTest(int32_t handle, int x, int y) const {
-  const HitArea* area = Area(handle);
+  const HitArea* area = slots_.Get(handle);
   return area ? area->HitTest(x, y) : 0;
 }

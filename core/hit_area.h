@@ -1,9 +1,9 @@
 // HitAreaMan: 128 clickable regions, each up to 10 rectangles or four-cornered shapes, which windows
 // and the room scene test the mouse against. Handles are 0xD0000 | slot.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <memory>
+
+#include "core/slot_table.h"
 
 struct HitShape {  // 28 bytes of int16
   int16_t kind;    // 1 rectangle, 2 four-cornered shape
@@ -49,8 +49,7 @@ class HitAreaMan {
   const HitArea* Get(int32_t handle) const;
 
  private:
-  HitArea* Area(int32_t handle) const;
-  std::array<std::unique_ptr<HitArea>, kSlots> slots_;
+  SlotTable<HitArea, kSlots, kTag> slots_;
 };
 
 extern HitAreaMan* cHitAreaMan;  // null until created at start-up

@@ -13,33 +13,16 @@
 
 MimeCtrl* cMimeCtrl = nullptr;
 
-namespace {
-
-constexpr int32_t MakeHandle(int slot) { return static_cast<int32_t>(MimeCtrl::kHandleTag << 16 | slot); }
-
-}  // namespace
-
 MimeCtrl::MimeCtrl() = default;
 
 MimeCtrl::~MimeCtrl() {
-  for (int i = 0; i < kSlots; ++i) DeleteMime(MakeHandle(i));
-}
-
-Mime* MimeCtrl::Get(int32_t handle) const {
-  const uint32_t h = static_cast<uint32_t>(handle);
-  if ((h >> 16) != kHandleTag || (h & 0xFFFF) >= static_cast<uint32_t>(kSlots)) return nullptr;
-  return slots_[h & 0xFFFF].get();
+  for (int i = 0; i < kSlots; ++i) DeleteMime(slots_.HandleOf(i));
 }
 
 int MimeCtrl::SearchFree(int32_t* handle) const {
-  for (int i = 0; i < kSlots; ++i) {
-    if (!slots_[i]) {
-      if (handle) *handle = MakeHandle(i);
-      return kMimeOk;
-    }
-  }
-  if (handle) *handle = 0;
-  return kMimeError;
+  const int slot = slots_.FirstFree();
+  if (handle) *handle = slot < 0 ? 0 : slots_.HandleOf(slot);
+  return slot < 0 ? kMimeError : kMimeOk;
 }
 
 int MimeCtrl::CreateMime(int32_t* handle) {
@@ -53,26 +36,26 @@ int MimeCtrl::CreateMime(int32_t* handle) {
     mime->AllocFrames(b, kFramesPerBank);
     for (int j = 0; j < kFramesPerBank; ++j) mime->SetCellparts(b, j, kCellsPerFrame);
   }
-  slots_[*handle & 0xFFFF] = std::move(mime);
+  slots_.Put(slots_.SlotOf(*handle), std::move(mime));
   return kMimeOk;
 }
 
 int MimeCtrl::DeleteMime(int32_t handle) {
-  Mime* m = Get(handle);
+  Mime* m = slots_.Get(handle);
   if (!m) return kMimeError;
   m->FreeTexture();
-  slots_[handle & 0xFFFF].reset();
+  slots_.Free(handle);
   return kMimeOk;
 }
 
 int MimeCtrl::GetMime(int32_t handle, Mime** out) const {
-  Mime* m = Get(handle);
+  Mime* m = slots_.Get(handle);
   if (out) *out = m;
   return m ? kMimeOk : kMimeError;
 }
 
 int MimeCtrl::Load(int32_t handle, const char* path) {
-  Mime* m = Get(handle);
+  Mime* m = slots_.Get(handle);
   if (!m || !path) return kMimeError;
   PkgfFile* in = PKGFfopen(path, "rb");
   if (!in) return kMimeError;
@@ -105,57 +88,36 @@ int MimeCtrl::Load(int32_t handle, const char* path) {
 }
 
 int MimeCtrl::LoadTexture(int32_t handle, const char* name) {
-  Mime* m = Get(handle);
-  return m ? m->LoadTexture(name) : kMimeError;
+  return slots_.Forward(handle, kMimeError, &Mime::LoadTexture, name);
 }
 
 int MimeCtrl::SetPos(int32_t handle, int x, int y) {
-  Mime* m = Get(handle);
-  if (!m) return kMimeError;
-  m->SetPos(x, y);
-  return kMimeOk;
+  return slots_.ForwardDone(handle, kMimeOk, kMimeError, &Mime::SetPos, x, y);
 }
-
 int MimeCtrl::Play(int32_t handle, int bank) {
-  Mime* m = Get(handle);
-  if (!m) return kMimeError;
-  m->Play(bank);
-  return kMimeOk;
+  return slots_.ForwardDone(handle, kMimeOk, kMimeError, &Mime::Play, bank);
 }
-
 int MimeCtrl::Stop(int32_t handle, int bank) {
-  Mime* m = Get(handle);
-  if (!m) return kMimeError;
-  m->Stop(bank);
-  return kMimeOk;
+  return slots_.ForwardDone(handle, kMimeOk, kMimeError, &Mime::Stop, bank);
 }
-
 int MimeCtrl::ShowBank(int32_t handle, int bank, int flag) {
-  Mime* m = Get(handle);
-  if (!m) return kMimeError;
-  m->ShowBank(bank, flag);
-  return kMimeOk;
+  return slots_.ForwardDone(handle, kMimeOk, kMimeError, &Mime::ShowBank, bank, flag);
 }
 
-int MimeCtrl::IsPlaying(int32_t handle, int bank) const {
-  Mime* m = Get(handle);
-  return m ? m->IsPlaying(bank) : 0;
-}
+int MimeCtrl::IsPlaying(int32_t handle, int bank) const { return slots_.Forward(handle, 0, &Mime::IsPlaying, bank); }
 
 int MimeCtrl::GetBankSprite(int32_t handle, int bank, int32_t* out) const {
   if (out) *out = 0;
-  Mime* m = Get(handle);
-  return m ? m->GetBankSprite(bank, out) : kMimeError;
+  return slots_.Forward(handle, kMimeError, &Mime::GetBankSprite, bank, out);
 }
 
 void MimeCtrl::Main() {
-  for (auto& slot : slots_) {
-    if (!slot) continue;
+  slots_.ForEach([](int, Mime& m) {
     for (int b = 0; b < Mime::kBanks; ++b) {
-      if (!slot->IsPlaying(b)) continue;
+      if (!m.IsPlaying(b)) continue;
       int frame = 0;
-      slot->GetFrame(b, &frame);
-      slot->ApplyFrame(b, frame);
+      m.GetFrame(b, &frame);
+      m.ApplyFrame(b, frame);
     }
-  }
+  });
 }

@@ -1,9 +1,9 @@
 // MimeCtrl: the owner of up to 32 cell-part animations behind handles 0x310000 | slot. It loads ".mm"
 // files into them and, once per frame, puts the current frame of every playing bank into its sprite.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <memory>
+
+#include "core/slot_table.h"
 
 class Mime;
 
@@ -35,8 +35,7 @@ class MimeCtrl {
   void Main();
 
  private:
-  Mime* Get(int32_t handle) const;
-  std::array<std::unique_ptr<Mime>, kSlots> slots_;
+  SlotTable<Mime, kSlots, kHandleTag> slots_;
 };
 
 extern MimeCtrl* cMimeCtrl;  // null until created at start-up

@@ -8,7 +8,7 @@
 
 int SndDaughterStage() {
   int stage = 0;
-  if (cMusume && cMusume->GetParamValue(0x500, &stage, nullptr, nullptr) != 0) stage = 0;
+  if (cMusume && cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr) != 0) stage = 0;
   return stage;
 }
 

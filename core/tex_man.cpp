@@ -18,112 +18,74 @@ TexMan::TexMan() {
 }
 
 TexMan::~TexMan() {
-  for (auto& slot : slots_) slot.reset();
+  slots_.Clear();
   if (white_texture_) TPXrelease(white_texture_);
 }
 
-TexBase* TexMan::GetTexBase(int32_t handle) const {
-  const uint32_t h = static_cast<uint32_t>(handle);
-  if ((h >> 16) != kHandleTag || (h & 0xFFFF) >= static_cast<uint32_t>(kSlots)) return nullptr;
-  return slots_[h & 0xFFFF].get();
-}
+TexBase* TexMan::GetTexBase(int32_t handle) const { return slots_.Get(handle); }
 
 int TexMan::CreateTexBase(int32_t* handle, const char* name, int type) {
-  for (int i = 0; i < kSlots; ++i) {
-    if (slots_[i]) continue;
-    slots_[i] = std::make_unique<TexBase>(white_texture_);
-    slots_[i]->CreateTexBase(name, type);  // a failed picture still leaves the layer
-    if (handle) *handle = static_cast<int32_t>(kHandleTag << 16 | i);
-    return 0;
+  const int slot = slots_.FirstFree();
+  if (slot < 0) {
+    ReportMessage(B5("TexMan::CreateTexBase"), B5("結構空間作成失敗了"));
+    if (handle) *handle = 0;
+    return kBadHandle;
   }
-  ReportMessage(B5("TexMan::CreateTexBase"), B5("結構空間作成失敗了"));
-  if (handle) *handle = 0;
-  return kBadHandle;
-}
-
-int TexMan::DeleteTexBase(int32_t handle) {
-  if (!GetTexBase(handle)) return kBadHandle;
-  slots_[handle & 0xFFFF].reset();
+  const int32_t h = slots_.Put(slot, std::make_unique<TexBase>(white_texture_));
+  slots_.At(slot)->CreateTexBase(name, type);  // a failed picture still leaves the layer
+  if (handle) *handle = h;
   return 0;
 }
 
-namespace {
-// Forwards one call to a live layer; a bad handle does nothing and gives 0xFFFF.
-template <typename Call>
-int Forward(TexBase* layer, Call call) {
-  return layer ? call(*layer) : kBadHandle;
-}
-}  // namespace
+int TexMan::DeleteTexBase(int32_t handle) { return slots_.Free(handle) ? 0 : kBadHandle; }
 
+// Each forwards to a live layer and gives its answer; a bad handle does nothing and gives 0xFFFF.
 int TexMan::LoadTextureNext(int32_t handle, const char* name) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.LoadTextureNext(name); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::LoadTextureNext, name);
 }
-int TexMan::SetXY(int32_t handle, int x, int y) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.SetXY(x, y); });
-}
+int TexMan::SetXY(int32_t handle, int x, int y) { return slots_.Forward(handle, kBadHandle, &TexBase::SetXY, x, y); }
 int TexMan::SetSize(int32_t handle, int width, int height) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.SetSize(width, height); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::SetSize, width, height);
 }
-int TexMan::Show(int32_t handle, int flag) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.Show(flag); });
+int TexMan::Show(int32_t handle, int flag) { return slots_.Forward(handle, kBadHandle, &TexBase::Show, flag); }
+int TexMan::SetLayer(int32_t handle, int layer) {
+  return slots_.Forward(handle, kBadHandle, &TexBase::SetLayer, layer);
 }
-int TexMan::SetLayer(int32_t handle, int layer_no) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.SetLayer(layer_no); });
-}
-int TexMan::FadeIn(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeIn(ms); });
-}
-int TexMan::FadeOut(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeOut(ms); });
-}
-int TexMan::CrossFade(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.CrossFade(ms); });
-}
+int TexMan::FadeIn(int32_t handle, int ms) { return slots_.Forward(handle, kBadHandle, &TexBase::FadeIn, ms); }
+int TexMan::FadeOut(int32_t handle, int ms) { return slots_.Forward(handle, kBadHandle, &TexBase::FadeOut, ms); }
+int TexMan::CrossFade(int32_t handle, int ms) { return slots_.Forward(handle, kBadHandle, &TexBase::CrossFade, ms); }
 int TexMan::FadeToBlack(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeToBlack(ms); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::FadeToBlack, ms);
 }
 int TexMan::FadeFromBlack(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeFromBlack(ms); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::FadeFromBlack, ms);
 }
 int TexMan::FadeToWhite(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeToWhite(ms); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::FadeToWhite, ms);
 }
 int TexMan::FadeFromWhite(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.FadeFromWhite(ms); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::FadeFromWhite, ms);
 }
-int TexMan::Flash(int32_t handle, int ms) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.Flash(ms); });
-}
+int TexMan::Flash(int32_t handle, int ms) { return slots_.Forward(handle, kBadHandle, &TexBase::Flash, ms); }
 int TexMan::Shake(int32_t handle, int ax, int ay) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.Shake(ax, ay); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::Shake, ax, ay);
 }
 int TexMan::ShakeEx(int32_t handle, int ax, int ay, int sx, int sy) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.ShakeEx(ax, ay, sx, sy); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::ShakeEx, ax, ay, sx, sy);
 }
-int TexMan::StopShake(int32_t handle) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.StopShake(); });
-}
-int TexMan::IsEffect(int32_t handle) const {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.IsEffect(); });
-}
+int TexMan::StopShake(int32_t handle) { return slots_.Forward(handle, kBadHandle, &TexBase::StopShake); }
+int TexMan::IsEffect(int32_t handle) const { return slots_.Forward(handle, kBadHandle, &TexBase::IsEffect); }
 int TexMan::GetColor(int32_t handle, TpxColor* out) const {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.GetColor(out); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::GetColor, out);
 }
 int TexMan::SetColor(int32_t handle, const TpxColor* colour) {
-  return Forward(GetTexBase(handle), [&](TexBase& l) { return l.SetColor(colour); });
+  return slots_.Forward(handle, kBadHandle, &TexBase::SetColor, colour);
 }
 
-int TexMan::IsShow(int32_t handle) const {
-  TexBase* layer = GetTexBase(handle);
-  return layer ? layer->IsShow() : 0;
-}
+int TexMan::IsShow(int32_t handle) const { return slots_.Forward(handle, 0, &TexBase::IsShow); }
 
-int32_t TexMan::GetTexture(int32_t handle) const {
-  TexBase* layer = GetTexBase(handle);
-  return layer ? layer->GetTexture() : 0;
-}
+int32_t TexMan::GetTexture(int32_t handle) const { return slots_.Forward(handle, int32_t{0}, &TexBase::GetTexture); }
 
 void TexMan::Main() {
-  for (auto& slot : slots_)
-    if (slot) slot->Main();
+  slots_.ForEach([](int, TexBase& layer) { layer.Main(); });
 }

@@ -1,9 +1,9 @@
 // TexMan: the owner of 16 picture layers (TexBase) behind handles 0x220000 | slot, and of the "white"
 // picture their backdrops are made of. Steps every layer once per frame.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <memory>
+
+#include "core/slot_table.h"
 
 class TexBase;
 struct TpxColor;
@@ -48,7 +48,7 @@ class TexMan {
   int32_t GetWhiteTexture() const { return white_texture_; }
 
  private:
-  std::array<std::unique_ptr<TexBase>, kSlots> slots_;
+  SlotTable<TexBase, kSlots, kHandleTag> slots_;
   int32_t white_texture_ = 0;
 };
 

@@ -82,7 +82,7 @@ char* GetTextMacro(int id, char* output) {
     case 3:
       if (girl) {
         int stage = 0;
-        girl->GetParamValue(0x500, &stage, nullptr, nullptr);
+        girl->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
         std::snprintf(buf, sizeof buf, "%s", B5(stage == 0 ? "小學生" : stage == 1 ? "國中生" : "高中生"));
       }
       break;

@@ -12,6 +12,7 @@
 #include "core/tpx.h"
 #include "core/ui_queries.h"
 #include "platform/big5.h"
+#include "windows/win_kinds.h"
 
 Tips* cTips = nullptr;
 
@@ -51,7 +52,8 @@ int TipsGroup::HitTest(int x, int y, int* item) const {
     if (UiWindowAt(x, y)) return 0;
     if (owner == kOwnerNoWindow && (UiAnyBodyMoving() || UiEventPictureActive(1))) return 0;
   }
-  if (owner >= 30 && owner <= 36 && UiHoverKind() != 2) return 0;
+  // Owners 30-36 show a tip only while the custom status window is the hovered one.
+  if (owner >= 30 && owner <= 36 && UiHoverKind() != WinKindNumber(WinKind::CstWin)) return 0;
   if (item) *item = -1;
   if (!cHitAreaMan) return 0;
   for (int i = 0; i < count; ++i) {
@@ -125,23 +127,17 @@ Tips::Tips() {
 }
 
 Tips::~Tips() {
-  for (auto& s : slots_) s.reset();
+  slots_.Clear();
   if (text_texture_) TPXrelease(text_texture_);
   if (sprite_) SPRrelease(&sprite_);
 }
 
-TipsGroup* Tips::Slot(int32_t handle) const { return Valid(handle) ? slots_[handle & 0xFFFF].get() : nullptr; }
-
-const TipsGroup* Tips::Group(int32_t handle) const { return Slot(handle); }
+const TipsGroup* Tips::Group(int32_t handle) const { return slots_.Get(handle); }
 
 int Tips::SearchFree(int32_t* handle) {
-  if (handle) *handle = 0;
-  for (int i = 0; i < kSlots; ++i) {
-    if (slots_[i]) continue;
-    if (handle) *handle = kTag << 16 | i;
-    return 0;
-  }
-  return 8;
+  const int slot = slots_.FirstFree();
+  if (handle) *handle = slot < 0 ? 0 : slots_.HandleOf(slot);
+  return slot < 0 ? 8 : 0;
 }
 
 int Tips::Create(int32_t* handle, int owner) {
@@ -153,17 +149,17 @@ int Tips::Create(int32_t* handle, int owner) {
     ReportMessage(B5("Tips::Create"), B5("插入群組作成失敗"));
     return 8;
   }
-  const int slot = h & 0xFFFF;
-  slots_[slot] = std::make_unique<TipsGroup>(owner);
+  const int slot = slots_.SlotOf(h);
+  slots_.Put(slot, std::make_unique<TipsGroup>(owner));
   owner_table_[owner] = slot;
   if (handle) *handle = h;
   return 0;
 }
 
 int Tips::Delete(int32_t* handle) {
-  if (!handle || !Valid(*handle)) return 2;
-  const int slot = *handle & 0xFFFF;
-  slots_[slot].reset();
+  const int slot = handle ? slots_.SlotOf(*handle) : -1;
+  if (slot < 0) return 2;
+  slots_.Take(slot).reset();
   *handle = 0;
   for (int32_t& entry : owner_table_)
     if (entry == slot) entry = -1;
@@ -172,30 +168,30 @@ int Tips::Delete(int32_t* handle) {
 }
 
 int Tips::Clear(int32_t handle) {
-  TipsGroup* g = Slot(handle);
+  TipsGroup* g = slots_.Get(handle);
   if (!g) return 2;
-  if (shown_ && shown_slot_ == (handle & 0xFFFF)) Hide();
+  if (shown_ && shown_slot_ == slots_.SlotOf(handle)) Hide();
   g->Clear();
   return 0;
 }
 
 int Tips::AddItem(int32_t handle, int32_t hit_area, const char* text) {
   if (!text || !text[0]) return 1;
-  TipsGroup* g = Slot(handle);
+  TipsGroup* g = slots_.Get(handle);
   if (!g) return 2;
   g->AddItem(hit_area, text);  // a full group adds nothing; the caller still hears 0
   return 0;
 }
 
 int Tips::SetEnable(int32_t handle, int flag) {
-  TipsGroup* g = Slot(handle);
+  TipsGroup* g = slots_.Get(handle);
   if (!g) return 2;
   g->enabled = flag;
   return 0;
 }
 
 int Tips::SetUpper(int32_t handle, int flag) {
-  TipsGroup* g = Slot(handle);
+  TipsGroup* g = slots_.Get(handle);
   if (!g) return 2;
   g->upper = flag;
   return 0;
@@ -225,11 +221,12 @@ void Tips::Main() {
 
   for (int owner = 0; owner < kSlots; ++owner) {
     const int slot = owner_table_[owner];
-    if (slot < 0 || !slots_[slot] || !slots_[slot]->enabled) continue;
+    const TipsGroup* group = slots_.At(slot);
+    if (!group || !group->enabled) continue;
     int item = -1;
-    if (!slots_[slot]->HitTest(x, y, &item)) continue;
+    if (!group->HitTest(x, y, &item)) continue;
     int part_count = 0, bx = 0, by = 0;
-    if (slots_[slot]->DrawItem(item, parts_texture_, text_texture_, parts_, x, y, &part_count, &bx, &by) != 0) return;
+    if (group->DrawItem(item, parts_texture_, text_texture_, parts_, x, y, &part_count, &bx, &by) != 0) return;
     SprRec* rec = nullptr;
     if (SPRgetPtr(sprite_, &rec) == 0 && rec) rec->part_count = part_count;
     SPRsetXY(sprite_, bx, by);

@@ -5,8 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 
+#include "core/slot_table.h"
 #include "core/spr.h"
 
 class TipsGroup {
@@ -67,9 +67,6 @@ class Tips {
   const TipsGroup* Group(int32_t handle) const;
 
  private:
-  TipsGroup* Slot(int32_t handle) const;  // null for an invalid handle or an empty slot
-  static bool Valid(int32_t handle) { return (handle >> 16) == kTag && (handle & 0xFFFF) < kSlots; }
-
   int32_t parts_texture_ = 0;
   int32_t text_texture_ = 0;
   int32_t last_x_ = -9999, last_y_ = -9999;
@@ -79,7 +76,7 @@ class Tips {
   int32_t sprite_ = 0;
   SprPart parts_[kParts] = {};
   std::array<int32_t, kSlots> owner_table_;
-  std::array<std::unique_ptr<TipsGroup>, kSlots> slots_;
+  SlotTable<TipsGroup, kSlots, kTag> slots_;
 };
 
 extern Tips* cTips;  // null until created at start-up

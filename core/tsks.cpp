@@ -8,21 +8,15 @@
 
 Tsks* cTsks = nullptr;
 
-Tsks::~Tsks() {
-  for (int i = 0; i < kSlots; ++i) {
-    // The slot is cleared before the task goes, so a destructor that searches the scheduler never
-    // finds the half-destroyed task itself.
-    Tsks_task* task = slots_[i];
-    slots_[i] = nullptr;
-    delete task;
-  }
-}
+Tsks::Tsks() = default;
+
+// Each slot is cleared before its task goes, so a destructor that searches the scheduler never finds
+// the half-destroyed task itself.
+Tsks::~Tsks() { slots_.Clear(); }
 
 int Tsks::Create(int code, uint32_t* handle) {
   if (handle) *handle = 0;
-  int slot = 0;
-  while (slot < kSlots && slots_[slot]) ++slot;
-  if (slot == kSlots) return 0xFFFF;
+  if (slots_.FirstFree() < 0) return 0xFFFF;
 
   TaskFactory factory = FindTaskFactory(code);
   if (!factory) {
@@ -30,17 +24,13 @@ int Tsks::Create(int code, uint32_t* handle) {
     ReportMessage("Tsks::Create", MessageBuffer);
     return 0xFFFF;
   }
-  Tsks_task* task = factory();
+  std::unique_ptr<Tsks_task> task(factory());
   if (!task) return 0xFFFF;  // out of memory: nothing is created
   // The constructor may itself have created tasks; take the lowest slot that is free now.
-  slot = 0;
-  while (slot < kSlots && slots_[slot]) ++slot;
-  if (slot == kSlots) {
-    delete task;
-    return 0xFFFF;
-  }
-  slots_[slot] = task;
-  if (handle) *handle = HandleOf(slot);
+  const int slot = slots_.FirstFree();
+  if (slot < 0) return 0xFFFF;
+  const uint32_t h = static_cast<uint32_t>(slots_.Put(slot, std::move(task)));
+  if (handle) *handle = h;
   return 0;
 }
 
@@ -55,42 +45,38 @@ void Tsks::Main() {
     next_ = 0;
   }
   for (int i = 0; i < kSlots; ++i) {
-    Tsks_task* task = slots_[i];
+    Tsks_task* task = slots_.At(i);
     if (!task) continue;
     // Delete only the task that ran: its Main may have deleted itself or refilled the slot.
-    if (task->Main(this) == Tsks_task::kFinished && slots_[i] == task) Delete(HandleOf(i));
+    if (task->Main(this) == Tsks_task::kFinished && slots_.At(i) == task) Delete(HandleOf(i));
   }
 }
 
 int Tsks::CheckHandle(uint32_t handle) const {
-  if ((handle >> 16) != kHandleTag || (handle & 0xFFFF) >= kSlots) return kBadHandle;
-  if (!slots_[handle & 0xFFFF]) return kEmptySlot;
-  return 0;
+  const int slot = Slots::SlotOf(handle);
+  if (slot < 0) return kBadHandle;
+  return slots_.At(slot) ? 0 : kEmptySlot;
 }
 
 int Tsks::Delete(uint32_t handle) {
   if (int status = CheckHandle(handle)) return status;
-  Tsks_task* task = slots_[handle & 0xFFFF];
-  slots_[handle & 0xFFFF] = nullptr;
-  delete task;
+  slots_.Take(Slots::SlotOf(handle)).reset();  // the slot is empty before the task goes
   return 0;
 }
 
 int Tsks::GetTask(uint32_t handle, Tsks_task** task) {
   int status = CheckHandle(handle);
-  if (task) *task = status ? nullptr : slots_[handle & 0xFFFF];
+  if (task) *task = status ? nullptr : slots_.Get(handle);
   return status;
 }
 
 int Tsks::SlotOf(int code) {
-  for (int i = 0; i < kSlots; ++i)
-    if (slots_[i] && slots_[i]->GetCode() == code) return i;
-  return -1;
+  return slots_.FindSlot([code](Tsks_task& t) { return t.GetCode() == code; });
 }
 
 int Tsks::Search(int code, Tsks_task** task) {
   int slot = SlotOf(code);
-  if (task) *task = slot < 0 ? nullptr : slots_[slot];
+  if (task) *task = slots_.At(slot);
   return slot < 0 ? 0xFFFF : 0;
 }
 
@@ -99,17 +85,17 @@ int Tsks::IsExist(int code) { return SlotOf(code) < 0 ? 0 : 1; }
 int Tsks::End(int code) {
   int slot = SlotOf(code);
   if (slot < 0) return kNoTaskWithCode;
-  return slots_[slot]->End();
+  return slots_.At(slot)->End();
 }
 
 int Tsks::Close(int code, int32_t* notify) {
   int slot = SlotOf(code);
   if (slot < 0) return kNoTaskWithCode;
-  return slots_[slot]->Close(notify);
+  return slots_.At(slot)->Close(notify);
 }
 
 int Tsks::SetArg(int code, const char* text) {
   int slot = SlotOf(code);
   if (slot < 0) return 0xFFFF;
-  return slots_[slot]->SetArg(text);
+  return slots_.At(slot)->SetArg(text);
 }

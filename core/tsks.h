@@ -1,8 +1,9 @@
 // Tsks: the task scheduler. Twelve task slots run in slot order once a frame, plus one pending
 // next-scene code through which a finishing top-level scene chains to its successor.
 #pragma once
-#include <array>
 #include <cstdint>
+
+#include "core/slot_table.h"
 
 class Tsks_task;
 
@@ -15,7 +16,7 @@ class Tsks {
   static constexpr int kBadHandle = 0x1001;
   static constexpr int kEmptySlot = 0x1002;
 
-  Tsks() = default;
+  Tsks();
   ~Tsks();  // deletes every live task, slot 0 first
   Tsks(const Tsks&) = delete;
   Tsks& operator=(const Tsks&) = delete;
@@ -39,11 +40,12 @@ class Tsks {
   int SetArg(int code, const char* text);  // 0, or 0xFFFF
 
  private:
-  static uint32_t HandleOf(int slot) { return (kHandleTag << 16) | static_cast<uint32_t>(slot); }
+  using Slots = SlotTable<Tsks_task, kSlots, kHandleTag>;
+  static uint32_t HandleOf(int slot) { return static_cast<uint32_t>(Slots::HandleOf(slot)); }
   int SlotOf(int code);  // lowest slot with a live task of that code, or -1
   int CheckHandle(uint32_t handle) const;
 
-  std::array<Tsks_task*, kSlots> slots_{};
+  Slots slots_;
   int32_t next_ = 0;
 };
 

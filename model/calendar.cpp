@@ -5,12 +5,12 @@
 #include <array>
 #include <cstring>
 
-#include "core/byte_stream.h"
+#include "core/owner_hooks.h"
+#include "core/save_transfer.h"
 #include "model/musume.h"
 #include "platform/big5.h"
 
 Calendar* cCalendar = nullptr;
-void (*CalendarLoadedHook)() = nullptr;
 
 namespace {
 
@@ -272,21 +272,22 @@ int Calendar::GetEventPeriod(int term, int kind, int* first, int* last) const {
   return kFail;
 }
 
-int Calendar::Save(ByteWriter& w) const {
-  for (int v : {year_, term_, month_, day_, weekday_, hour_}) w.I32(v);
-  return 0;
+template <class Self, class IO>
+int Calendar::Transfer(Self& s, IO& io) {
+  io.Field(s.year_);
+  io.Field(s.term_);
+  io.Field(s.month_);
+  io.Field(s.day_);
+  io.Field(s.weekday_);
+  io.Field(s.hour_);
+  return io.Ok() ? 0 : kFail;
 }
 
+int Calendar::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
 int Calendar::Load(ByteReader& r) {
-  int32_t v[6];
-  for (int32_t& x : v) x = r.I32();
-  if (r.Failed()) return kFail;
-  year_ = v[0];
-  term_ = v[1];
-  month_ = v[2];
-  day_ = v[3];
-  weekday_ = v[4];
-  hour_ = v[5];
-  if (CalendarLoadedHook) CalendarLoadedHook();
+  if (LoadBlock(*this, r, kFail) != 0) return kFail;
+  // An open calendar window (kind 3) redraws its date.
+  if (gOwnerHooks.calendar_loaded) gOwnerHooks.calendar_loaded();
   return 0;
 }

@@ -85,6 +85,9 @@ class Calendar {
   // Reads the six values as they are (nothing recomputed); a short block refuses the load (0xffff,
   // stream failed) and changes nothing. An open calendar window is then told to redraw.
   int Load(ByteReader& r);
+  // The block's fields in their saved order, for both directions (see core/save_transfer.h).
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
   const SpecialDayList& SpecialDays() const { return special_; }
 
@@ -102,7 +105,3 @@ class Calendar {
 };
 
 extern Calendar* cCalendar;
-
-// Run after a calendar block was loaded, so that an open calendar window (kind 3) redraws its date;
-// the window layer installs it. Null: nothing to redraw.
-extern void (*CalendarLoadedHook)();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/byte_stream.h"
 #include "core/message.h"
+#include "core/save_transfer.h"
 #include "model/sch_man.h"
 #include "platform/big5.h"
 
@@ -150,19 +150,18 @@ int Musume::ApplyEffectStr(const char* text) { return WalkEffects(*this, text, 1
 int Musume::RemoveEffectStr(const char* text) { return WalkEffects(*this, text, -1); }
 
 int Musume::CalcEffectParam(int code, int amount) {
-  const bool through_set = code == 0x024 || code == 0x100 || (code >= 0x102 && code <= 0x106) || code == 0x200 ||
-                           (code >= 0x300 && code <= 0x308);
-  if (through_set || code == 0x101) {
+  const ParamEffect effect = EffectOf(code);
+  if (effect == ParamEffect::kSet) {
     int value = 0;
     GetParamValue(code, &value, nullptr, nullptr);
     const int before = ability_[1];
     SetParam(code, value + amount);
-    if (code == 0x101 && ability_[1] != before) UpdateSeni();
+    if (code == mp::kSpirit && ability_[1] != before) UpdateSeni();
     return 0;
   }
-  if ((code >= 0x602 && code <= 0x60C) || code == 0x60E) {
+  if (effect == ParamEffect::kBonus) {
     // Bonuses are not clamped, but they saturate at the int range however many pieces add to them.
-    int32_t& bonus = bonus_[code == 0x60E ? 28 : 17 + code - 0x602];
+    int32_t& bonus = bonus_[BonusSlotOf(code)];
     bonus = static_cast<int32_t>(std::clamp<int64_t>(int64_t{bonus} + amount, INT32_MIN, INT32_MAX));
     return 0;
   }
@@ -217,73 +216,48 @@ int Musume::SetSentaku(int term, int elective) {
   return 0;
 }
 
-int Musume::Save(ByteWriter& w) const {
-  Profile::Save(w);
-  for (int32_t v : {school_stage_, growth_type_, height_, weight_, bust_, extra_bust_, waist_, hips_, eyesight_})
-    w.I32(v);
-  for (int16_t v : {cup_, max_cup_, init_cup_, extra_cup_, bust_phase_, bust_phase_steps_, body_type_}) w.I16(v);
-  w.I32(top_under_);
-  w.I32(under_bust_);
-  for (int32_t v : ability_) w.I32(v);
-  for (int32_t v : {stress_, health_, cavities_}) w.I32(v);
-  for (int16_t v : {low_health_months_, low_health_month_, strict_count_}) w.I16(v);
-  for (int32_t v : {growth_state_, growth_start_, growth_target_, bad_condition_, personality_}) w.I32(v);
-  for (int32_t v : club_) w.I32(v);
-  for (int32_t v : elective_) w.I32(v);
-  shumi_.Save(w);
-  skill_.Save(w);
-  flags_.Save(w);
-  enemies_.Save(w);
-  for (int32_t v : equip_) w.I32(v);
-  w.I32(dress_);
-  for (int i = 0; i < 8; ++i) w.I32(trait_[i]);
-  w.I32(trait_[8]);
-  for (int32_t v : relation_) w.I32(v);
-  for (int32_t v : bonus_) w.I32(v);
-  w.I32(title_count_);
-  char title[kTitleField] = {};
-  std::memcpy(title, title_.data(), std::min(title_.size(), sizeof title - 1));
-  w.Write(title, sizeof title);
-  return 0;
-}
-
-int Musume::LoadBody(ByteReader& r) {
-  if (Profile::Load(r) != 0) return 0xffff;
-  for (int32_t* v :
-       {&school_stage_, &growth_type_, &height_, &weight_, &bust_, &extra_bust_, &waist_, &hips_, &eyesight_})
-    *v = r.I32();
-  for (int16_t* v : {&cup_, &max_cup_, &init_cup_, &extra_cup_, &bust_phase_, &bust_phase_steps_, &body_type_})
-    *v = r.I16();
-  top_under_ = r.I32();
-  under_bust_ = r.I32();
-  for (int32_t& v : ability_) v = r.I32();
-  for (int32_t* v : {&stress_, &health_, &cavities_}) *v = r.I32();
-  for (int16_t* v : {&low_health_months_, &low_health_month_, &strict_count_}) *v = r.I16();
-  for (int32_t* v : {&growth_state_, &growth_start_, &growth_target_, &bad_condition_, &personality_}) *v = r.I32();
-  for (int32_t& v : club_) v = r.I32();
-  for (int32_t& v : elective_) v = r.I32();
-  if (r.Failed() || shumi_.Load(r) != 0 || skill_.Load(r) != 0 || flags_.Load(r) != 0 || enemies_.Load(r) != 0)
-    return 0xffff;
-  for (int32_t& v : equip_) v = r.I32();
-  dress_ = r.I32();
-  for (int32_t& v : trait_) v = r.I32();
-  for (int32_t& v : relation_) v = r.I32();
-  for (int32_t& v : bonus_) v = r.I32();
-  const int32_t count = r.I32();
-  char title[kTitleField + 1] = {};  // the field need not hold a terminator
-  r.Read(title, kTitleField);
-  if (r.Failed()) return 0xffff;
-  SetTitle(title, count);
-  return 0;
-}
-
-int Musume::Load(ByteReader& r) {
-  // Read into a copy so that a refused block leaves the daughter as she was.
-  Musume next(*this);
-  if (next.LoadBody(r) != 0 || r.Failed()) {
-    r.Fail();
-    return 0xffff;
+template <class Self, class IO>
+int Musume::Transfer(Self& s, IO& io) {
+  io.Block(s.ProfilePart());
+  for (auto* v : {&s.school_stage_, &s.growth_type_, &s.height_, &s.weight_, &s.bust_, &s.extra_bust_, &s.waist_,
+                  &s.hips_, &s.eyesight_})
+    io.Field(*v);
+  for (auto* v :
+       {&s.cup_, &s.max_cup_, &s.init_cup_, &s.extra_cup_, &s.bust_phase_, &s.bust_phase_steps_, &s.body_type_})
+    io.Field(*v);
+  io.Field(s.top_under_);
+  io.Field(s.under_bust_);
+  io.Field(s.ability_);
+  for (auto* v : {&s.stress_, &s.health_, &s.cavities_}) io.Field(*v);
+  for (auto* v : {&s.low_health_months_, &s.low_health_month_, &s.strict_count_}) io.Field(*v);
+  for (auto* v : {&s.growth_state_, &s.growth_start_, &s.growth_target_, &s.bad_condition_, &s.personality_})
+    io.Field(*v);
+  io.Field(s.club_);
+  io.Field(s.elective_);
+  if (!io.Ok()) return 0xffff;
+  io.Block(s.shumi_);
+  io.Block(s.skill_);
+  io.Block(s.flags_);
+  io.Block(s.enemies_);
+  if (!io.Ok()) return 0xffff;
+  io.Field(s.equip_);
+  io.Field(s.dress_);
+  io.Field(s.trait_);
+  io.Field(s.relation_);
+  io.Field(s.bonus_);
+  // The title: its count, then a 40-byte field that need not hold a terminator.
+  io.Field(s.title_count_);
+  char title[kTitleField + 1] = {};
+  if constexpr (!IO::kLoading) std::memcpy(title, s.title_.data(), std::min(s.title_.size(), size_t{kTitleField - 1}));
+  io.Bytes(title, kTitleField);
+  if constexpr (IO::kLoading) {
+    if (!io.Ok()) return 0xffff;
+    s.SetTitle(title, s.title_count_);
   }
-  *this = next;
   return 0;
 }
+
+int Musume::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+// Read into a copy so that a refused block leaves the daughter as she was.
+int Musume::Load(ByteReader& r) { return LoadBlock(*this, r, 0xffff); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/flag_array.h"
+#include "model/musume_codes.h"
 #include "model/param_log.h"
 #include "model/profile.h"
 #include "model/shumi.h"
@@ -125,15 +126,26 @@ class Musume : public Profile {
   // Reads the block in the same order. A short block or a refused flag count refuses the load:
   // 0xffff, the stream failed, and the daughter is left as she was.
   int Load(ByteReader& r);
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
   // The fields of the new-game values that do not depend on chance or on the table of initial values.
   void ResetNewGameFields();
 
  private:
-  int ParamBonus(int code) const;
+  struct ParamRule;
+  // What an effect string does to a code: nothing (refused), a write of value + amount, or an amount
+  // added to its bonus.
+  enum class ParamEffect : uint8_t { kNone, kSet, kBonus };
+  static ParamEffect EffectOf(int code);
+  // The row of a code, or null for a code that is neither read nor written.
+  static const ParamRule* FindRule(int code);
+  // Reads a code for its side effect of refreshing a kept computed field; the value read.
+  int Reread(int code);
+  // Where effects add to a code's value, or -1 when they do not.
+  static int BonusSlotOf(int code);
   int SkillLevel(int code) const { return skill_.Level(code); }
   bool HasSword() const { return equip_[0] / 10 == 310; }
-  int LoadBody(ByteReader& r);
 
   int32_t school_stage_ = 0;
   std::string title_;  // Big5, at most 39 bytes; empty: no title

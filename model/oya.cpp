@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/byte_stream.h"
 #include "core/message.h"
+#include "core/save_transfer.h"
 #include "model/calendar.h"
 #include "model/musume.h"
 #include "platform/big5.h"
@@ -193,14 +193,14 @@ int Oya::SetupKyuuyo() {
 
 int Oya::GetAllowance() const {
   int stage = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &stage, nullptr, nullptr);
+  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
   const int base = stage * 1000 + 1000;
   return policy_[1] == 3 ? base / 2 : base;
 }
 
 int Oya::CalcAllowance(int choice) const {
   int stage = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &stage, nullptr, nullptr);
+  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
   const int base = stage * 1000 + 1000;
   switch (choice) {
     case 1: return base * 2;
@@ -354,65 +354,46 @@ int Oya::DumpDebug(std::string& text) const {
   return 0;
 }
 
-int Oya::Save(ByteWriter& w) const {
-  Profile::Save(w);
-  const int32_t n = static_cast<int32_t>(title_.size()) + 2;
-  w.I32(n);
-  w.Write(title_.data(), title_.size());
-  w.Zeros(2);
-  w.I32(category_);
-  w.Write(job_, sizeof job_);
-  for (const int32_t* block : {policy_, next_, reserved_, unchanged_})
-    for (int i = 0; i < kPolicies; ++i) w.I32(block[i]);
-  for (int32_t v : streak_) w.I32(v);
-  values_.Save(w);
-  for (int32_t v : salary_) w.I32(v);
-  for (int32_t v : bonus_) w.I32(v);
-  w.I32(year_flags_);
-  for (const auto& year : counts_)
-    for (int16_t c : year) w.I16(c);
-  for (const Record& r : records_) {
-    w.I16(r.month);
-    w.I16(r.type);
+template <class Self, class IO>
+int Oya::Transfer(Self& s, IO& io) {
+  io.Block(s.ProfilePart());
+  // The title: an int32 of its length + 2, the text and two zero bytes.
+  int32_t n = static_cast<int32_t>(s.title_.size()) + 2;
+  io.Field(n);
+  if constexpr (IO::kLoading) {
+    if (!io.Ok() || n < 1 || n > kTitleBuffer) return kFail;
+    char title[kTitleBuffer + 1] = {};
+    io.Bytes(title, static_cast<size_t>(n));
+    if (!io.Ok()) return kFail;
+    s.SetTitleText(title);
+  } else {
+    io.Bytes(s.title_.data(), s.title_.size());
+    io.Gap(2);
   }
-  return 0;
-}
-
-int Oya::LoadBody(ByteReader& r) {
-  if (Profile::Load(r) != 0) return kFail;
-  const int32_t n = r.I32();
-  if (r.Failed() || n < 1 || n > kTitleBuffer) return kFail;
-  char title[kTitleBuffer + 1] = {};
-  if (!r.Read(title, static_cast<size_t>(n))) return kFail;
-  SetTitleText(title);
-  category_ = r.I32();
-  r.Read(job_, sizeof job_);
-  job_[kJobName - 1] = '\0';
-  for (int32_t* block : {policy_, next_, reserved_, unchanged_})
-    for (int i = 0; i < kPolicies; ++i) block[i] = r.I32();
-  for (int32_t& v : streak_) v = r.I32();
-  if (r.Failed() || values_.Load(r) != 0) return kFail;
-  for (int32_t& v : salary_) v = r.I32();
-  for (int32_t& v : bonus_) v = r.I32();
-  year_flags_ = r.I32();
-  for (auto& year : counts_)
-    for (int16_t& c : year) c = r.I16();
-  const int saved = r.Version() < 2 ? 2 : kRecords;
+  io.Field(s.category_);
+  io.Bytes(s.job_, sizeof s.job_);
+  if constexpr (IO::kLoading) s.job_[kJobName - 1] = '\0';
+  io.Field(s.policy_);
+  io.Field(s.next_);
+  io.Field(s.reserved_);
+  io.Field(s.unchanged_);
+  io.Field(s.streak_);
+  io.Block(s.values_);
+  io.Field(s.salary_);
+  io.Field(s.bonus_);
+  io.Field(s.year_flags_);
+  io.Field(s.counts_);
+  // Saves before version 2 hold two records; the others are then free.
+  const int saved = io.Version() < 2 ? 2 : kRecords;
   for (int i = 0; i < kRecords; ++i) {
-    records_[i] = Record();
+    if constexpr (IO::kLoading) s.records_[i] = Record();
     if (i >= saved) continue;
-    records_[i].month = r.I16();
-    records_[i].type = r.I16();
+    io.Field(s.records_[i].month);
+    io.Field(s.records_[i].type);
   }
-  return r.Failed() ? kFail : 0;
+  return io.Ok() ? 0 : kFail;
 }
 
-int Oya::Load(ByteReader& r) {
-  Oya next(*this);
-  if (next.LoadBody(r) != 0 || r.Failed()) {
-    r.Fail();
-    return kFail;
-  }
-  *this = next;
-  return 0;
-}
+int Oya::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+int Oya::Load(ByteReader& r) { return LoadBlock(*this, r, kFail); }

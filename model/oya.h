@@ -59,6 +59,8 @@ class Oya : public Profile {
   // Reads the block; a save of version below 2 holds 2 records. A title length outside 1..120, a
   // refused value count or a short block refuses the load (0xffff, stream failed, nothing changed).
   int Load(ByteReader& r);
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
   int Salary(int y) const { return salary_[y]; }
   int BonusOf(int y) const { return bonus_[y]; }
@@ -68,7 +70,6 @@ class Oya : public Profile {
     int16_t month = -99;  // -99: a free slot
     int16_t type = 0;
   };
-  int LoadBody(ByteReader& r);
   void FreeOld(int m);
 
   std::string title_;

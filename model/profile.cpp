@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/byte_stream.h"
+#include "core/save_transfer.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
 
@@ -162,42 +162,36 @@ int Profile::GetSavings(int* out) const {
   return 0;
 }
 
-int Profile::Save(ByteWriter& w) const {
-  w.I32(id_);
-  char name[16] = {};
-  std::memcpy(name, family_, sizeof family_);
-  w.Write(name, 16);
-  std::memset(name, 0, sizeof name);
-  std::memcpy(name, given_, sizeof given_);
-  w.Write(name, 16);
-  for (int16_t v : {birth_month_, birth_day_, seiza_, blood_, sex_, base_age_}) w.I16(v);
-  for (int32_t v : {yujo_, love_, reserved_, money_, savings_}) w.I32(v);
+template <class Self, class IO>
+int Profile::Transfer(Self& s, IO& io) {
+  static_assert(sizeof s.family_ <= kNameField && sizeof s.given_ <= kNameField);
+  io.Field(s.id_);
+  char family[kNameField + 1] = {}, given[kNameField + 1] = {};  // always terminated after loading
+  if constexpr (!IO::kLoading) {
+    std::memcpy(family, s.family_, sizeof s.family_);
+    std::memcpy(given, s.given_, sizeof s.given_);
+  }
+  io.Bytes(family, kNameField);
+  io.Bytes(given, kNameField);
+  io.Field(s.birth_month_);
+  io.Field(s.birth_day_);
+  io.Field(s.seiza_);
+  io.Field(s.blood_);
+  io.Field(s.sex_);
+  io.Field(s.base_age_);
+  io.Field(s.yujo_);
+  io.Field(s.love_);
+  io.Field(s.reserved_);
+  io.Field(s.money_);
+  io.Field(s.savings_);
+  if constexpr (IO::kLoading) {
+    if (!io.Ok()) return 0xffff;
+    s.SetFamilyName(family);
+    s.SetGivenName(given);
+  }
   return 0;
 }
 
-int Profile::Load(ByteReader& r) {
-  const int32_t id = r.I32();
-  char family[17] = {}, given[17] = {};  // the 16 saved bytes, always terminated here
-  r.Read(family, 16);
-  r.Read(given, 16);
-  int16_t s[6];
-  for (int16_t& v : s) v = r.I16();
-  int32_t l[5];
-  for (int32_t& v : l) v = r.I32();
-  if (r.Failed()) return 0xffff;
-  id_ = id;
-  SetFamilyName(family);
-  SetGivenName(given);
-  birth_month_ = s[0];
-  birth_day_ = s[1];
-  seiza_ = s[2];
-  blood_ = s[3];
-  sex_ = s[4];
-  base_age_ = s[5];
-  yujo_ = l[0];
-  love_ = l[1];
-  reserved_ = l[2];
-  money_ = l[3];
-  savings_ = l[4];
-  return 0;
-}
+int Profile::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+int Profile::Load(ByteReader& r) { return LoadBlock(*this, r, 0xffff); }

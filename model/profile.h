@@ -79,8 +79,16 @@ class Profile {
   // Reads the record; names longer than 14 bytes keep the current ones, the other fields are taken as
   // they stand. A short record refuses the load (0xffff, stream failed) and changes nothing.
   int Load(ByteReader& r);
+  // The record's fields in their saved order, for both directions (see core/save_transfer.h).
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
  protected:
+  static constexpr size_t kNameField = 16;  // saved bytes of each name
+  // The profile part of a derived character, for its own save block.
+  Profile& ProfilePart() { return *this; }
+  const Profile& ProfilePart() const { return *this; }
+
   int32_t id_ = -1;
   char family_[kNameMax + 1] = {};
   char given_[kNameMax + 1] = {};

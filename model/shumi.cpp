@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/byte_stream.h"
+#include "core/save_transfer.h"
 #include "platform/big5.h"
 
 void Shumi::Reset() { *this = Shumi(); }
@@ -52,21 +52,15 @@ int Shumi::SetDebug(const int* codes, int n) {
   return 0;
 }
 
-int Shumi::Save(ByteWriter& w) const {
-  w.I32(updates_left_);
-  w.I32(count_);
-  for (int32_t c : codes_) w.I32(c);
-  for (int32_t c : counters_) w.I32(c);
-  return 0;
+template <class Self, class IO>
+int Shumi::Transfer(Self& s, IO& io) {
+  io.Field(s.updates_left_);
+  io.Field(s.count_);
+  io.Field(s.codes_);
+  io.Field(s.counters_);
+  return io.Ok() ? 0 : 0xffff;
 }
 
-int Shumi::Load(ByteReader& r) {
-  Shumi s;
-  s.updates_left_ = r.I32();
-  s.count_ = r.I32();
-  for (int32_t& c : s.codes_) c = r.I32();
-  for (int32_t& c : s.counters_) c = r.I32();
-  if (r.Failed()) return 0xffff;
-  *this = s;
-  return 0;
-}
+int Shumi::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
+int Shumi::Load(ByteReader& r) { return LoadBlock(*this, r, 0xffff); }

@@ -23,6 +23,9 @@ class Shumi {
   int Save(ByteWriter& w) const;
   // Reads the block as it stands; a short block refuses the load and changes nothing.
   int Load(ByteReader& r);
+  // The block's fields in their saved order, for both directions (see core/save_transfer.h).
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
  private:
   int32_t updates_left_ = 0;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/byte_stream.h"
 #include "core/message.h"
+#include "core/save_transfer.h"
 #include "model/calendar.h"
 #include "model/musume.h"
 #include "platform/big5.h"
@@ -254,7 +254,7 @@ int Skill::Usable(int* list, bool afford) const {
   const int sign = Sign();
   if (!sign) return 0;
   int mp = 0;
-  if (owner_) owner_->GetParamValue(0x601, &mp, nullptr, nullptr);
+  if (owner_) owner_->GetParamValue(mp::kMp, &mp, nullptr, nullptr);
   const int magic = Level(kSkillMagic);
   int n = 0;
   for (const SignSpell& s : kMagicTable[sign - 1]) {
@@ -294,30 +294,24 @@ int Skill::FindMagic(int spell, int* kind, char* name, size_t cap) const {
   return 0;
 }
 
-int Skill::Save(ByteWriter& w) const {
-  for (const SkillEntry& e : entries_) {
-    w.I32(e.code);
-    w.I16(e.level);
-    w.I16(e.week);
-    w.I32(e.exp);
+template <class Self, class IO>
+int Skill::Transfer(Self& s, IO& io) {
+  for (auto& e : s.entries_) {
+    io.Field(e.code);
+    io.Field(e.level);
+    io.Field(e.week);
+    io.Field(e.exp);
   }
-  return 0;
+  return io.Ok() ? 0 : kFail;
 }
 
+int Skill::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
+
 int Skill::Load(ByteReader& r) {
-  SkillEntry read[kEntries];
-  for (SkillEntry& e : read) {
-    e.code = r.I32();
-    e.level = r.I16();
-    e.week = r.I16();
-    e.exp = r.I32();
-  }
-  if (r.Failed()) return kFail;
+  if (LoadBlock(*this, r, kFail) != 0) return kFail;
   bool bad = false;
-  for (int i = 0; i < kEntries; ++i) {
-    entries_[i] = read[i];
-    if (read[i].code != 0 && (read[i].code < 0xA00 || read[i].code > 0xA63)) bad = true;
-  }
+  for (const SkillEntry& e : entries_)
+    if (e.code != 0 && (e.code < 0xA00 || e.code > 0xA63)) bad = true;
   if (bad) ReportMessage(B5("Skill::Load"), B5("讀取的資料有問題"));
   return 0;
 }

@@ -58,6 +58,9 @@ class Skill {
   // Reads the 14 entries; codes other than 0 and 0xA00-0xA63 are reported, and what was read stays.
   // A short block refuses the load and changes nothing.
   int Load(ByteReader& r);
+  // The block's fields in their saved order, for both directions (see core/save_transfer.h).
+  template <class Self, class IO>
+  static int Transfer(Self& s, IO& io);
 
  private:
   int Sign() const;

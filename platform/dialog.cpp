@@ -8,6 +8,7 @@
 
 #include "platform/big5.h"
 #include "platform/dialog_internal.h"
+#include "platform/test_settings.h"
 #include "platform/text_trim.h"
 
 namespace plat {
@@ -87,11 +88,11 @@ void LoadEnvScript() {
   State& s = S();
   if (s.script_set) return;
   s.script_set = true;
-  const char* env = std::getenv("CV5_DIALOG");
+  const std::optional<std::string>& env = GetTestSettings().dialog;
   if (!env) return;
   s.script_given = true;
   std::string error;
-  if (!ParseScript(env, &s.steps, &error)) {
+  if (!ParseScript(*env, &s.steps, &error)) {
     std::fprintf(stderr, "CV5_DIALOG: %s\n", error.c_str());
     std::exit(2);
   }
@@ -106,8 +107,7 @@ ScreenBackend* Screen() {
   State& s = S();
   if (!s.screen_tried) {
     s.screen_tried = true;
-    const char* h = std::getenv("CV5_HEADLESS");
-    if (!(h && std::string_view(h) == "1")) {
+    if (!GetTestSettings().headless) {
       s.screen = dialog_detail::OpenScreen();
       if (!s.screen) std::fprintf(stderr, "dialog: no display, running without a window\n");
       // The screen closes before the window and GUI host it stands on, which were made after this
@@ -390,9 +390,7 @@ bool SetDialogScript(std::string_view script, std::string* error) {
   return ParseScript(script, &s.steps, error);
 }
 
-bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_path) {
-  namespace fs = std::filesystem;
-  constexpr int kUp = 103;
+DialogTemplate FolderBrowserTemplate(std::string_view title) {
   DialogTemplate t;
   t.id = kFolderDialogId;
   t.title = std::string(title);
@@ -401,10 +399,16 @@ bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_
   t.controls = {
       {kFolderEditId, ControlKind::Edit, "", {7, 7, 206, 14}},
       {101, ControlKind::FolderList, "", {7, 26, 206, 100}, kFolderEditId},
-      {kUp, ControlKind::Button, "..", {7, 136, 40, 14}},
-      {1, ControlKind::DefaultButton, "OK", {109, 136, 50, 14}},
-      {2, ControlKind::Button, "Cancel", {163, 136, 50, 14}},
+      {kFolderUpId, ControlKind::Button, B5("上一層"), {7, 136, 50, 14}},
+      {1, ControlKind::DefaultButton, B5("確定"), {109, 136, 50, 14}},
+      {2, ControlKind::Button, B5("取消"), {163, 136, 50, 14}},
   };
+  return t;
+}
+
+bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_path) {
+  namespace fs = std::filesystem;
+  DialogTemplate t = FolderBrowserTemplate(title);
   std::error_code ec;
   std::string start = native_path ? *native_path : std::string();
   if (start.empty() || !fs::is_directory(start, ec)) {
@@ -424,7 +428,7 @@ bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_
           }
         } else if (id == 2) {
           EndDialog(w, 0);
-        } else if (id == kUp) {
+        } else if (id == kFolderUpId) {
           fs::path p = fs::path(Big5ToUtf8(GetItemText(w, kFolderEditId))).lexically_normal();
           if (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
           SetItemText(w, kFolderEditId, Utf8ToBig5(p.parent_path().string()));

@@ -113,11 +113,15 @@ int DialogId(const Window* w);
 const std::vector<PaintOp>& LastPaint(const Window* w);
 int PaintCount(const Window* w);
 
-// The folder browser, a dialog of our own (id 9001): starts at *native_path when it names a folder,
-// else at the home folder. Returns true with the chosen folder.
+// The folder browser, a dialog of our own (id 9001) with Chinese buttons like every other text of the
+// programs: starts at *native_path when it names a folder, else at the home folder. Returns true with
+// the chosen folder.
 constexpr int kFolderDialogId = 9001;
 constexpr int kFolderEditId = 100;
+constexpr int kFolderUpId = 103;
 bool BrowseForFolder(Window* owner, std::string_view title, std::string* native_path);
+// The browser's dialog: the folder edit, the list of its sub-folders, "up", OK and Cancel.
+DialogTemplate FolderBrowserTemplate(std::string_view title);
 
 // Replaces the CV5_DIALOG steps (tests). Returns false on a malformed script.
 bool SetDialogScript(std::string_view script, std::string* error = nullptr);

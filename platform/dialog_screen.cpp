@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "platform/big5.h"
@@ -16,6 +17,7 @@
 #include "platform/gui_host_msgbox.h"
 #include "platform/msgbox.h"
 #include "platform/png_writer.h"
+#include "platform/test_settings.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 
@@ -27,11 +29,24 @@ float ImGuiSize(int em_pixels) { return static_cast<float>(em_pixels) * 1130.0f 
 
 ImU32 ColorOf(uint32_t bbggrr) { return IM_COL32(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF, 255); }
 
+// A dialog's face, caption and border are opaque: nothing behind it shows through (the style's own
+// colours are partly transparent).
+constexpr ImGuiCol kFrameColors[] = {ImGuiCol_WindowBg, ImGuiCol_TitleBg, ImGuiCol_TitleBgActive,
+                                     ImGuiCol_TitleBgCollapsed, ImGuiCol_Border};
+void PushOpaqueFrame() {
+  for (ImGuiCol c : kFrameColors) {
+    ImVec4 v = ImGui::GetStyleColorVec4(c);
+    v.w = 1.0f;
+    ImGui::PushStyleColor(c, v);
+  }
+}
+void PopOpaqueFrame() { ImGui::PopStyleColor(static_cast<int>(std::size(kFrameColors))); }
+
 // CV5_SETUP_SHOT=file.png: every composed screen overwrites the file (for looking at the on-screen
 // form on a virtual display).
 void SaveShot() {
-  const char* path = std::getenv("CV5_SETUP_SHOT");
-  if (!path || !*path) return;
+  const std::string& path = GetTestSettings().setup_shot;
+  if (path.empty()) return;
   int w = 0, h = 0;
   GetLogicalSize(&w, &h);
   std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -65,7 +80,7 @@ class SdlScreen : public ScreenBackend {
     cfg.on_composed = SaveShot;
     if (!gui::Init(cfg)) return false;
     GetWindowClientSize(&width_, &height_);
-    if (!std::getenv("CV5_MSGBOX")) {
+    if (!GetTestSettings().msgbox) {
       gui::InstallScreenMessageBoxes();
       msgbox_installed_ = true;
     }
@@ -240,11 +255,13 @@ class SdlScreen : public ScreenBackend {
         gui::UseText(title);
         ImGui::SetNextWindowSize({static_cast<float>(w->rect.Width()), static_cast<float>(w->rect.Height()) + 20});
         bool open = true;
+        PushOpaqueFrame();
         ImGui::Begin((title + "##dlg" + std::to_string(w->id)).c_str(), &open,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoScrollbar);
         DrawControls(w, interactive);
         ImGui::End();
+        PopOpaqueFrame();
         if (!open && interactive && w->proc) w->proc(w, WinMsg::Close, 0, nullptr);
       } else if (!w->controls.empty()) {
         ImGui::SetNextWindowSize({static_cast<float>(w->rect.Width()), static_cast<float>(w->rect.Height())});

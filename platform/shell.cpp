@@ -1,10 +1,15 @@
-// Special folders from the environment and Desktop Entry files for shortcuts.
+// Special folders from the environment and the user-dirs file, and Desktop Entry files for shortcuts.
 #include "platform/shell.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace plat {
 namespace {
@@ -30,7 +35,72 @@ std::string EscapeString(std::string_view s) {
   return out;
 }
 
+// Writes the whole text to a new file beside path and renames it over path: a link at path is
+// replaced, never written through, and a reader never sees half an entry.
+bool WriteNewFile(const std::string& path, const std::string& text, mode_t mode) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  static unsigned count = 0;
+  std::string tmp;
+  int fd = -1;
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    tmp = folder + ".cv5-new-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = fchmod(fd, mode) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(tmp.c_str());
+  return ok;
+}
+
 }  // namespace
+
+std::string UserDirFromConfig(std::string_view text, std::string_view name, const std::string& home) {
+  std::string result;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  const std::string key = std::string(name) + "=";
+  std::string base = home;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  while (std::getline(in, line)) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line.compare(i, key.size(), key) != 0) continue;
+    i += key.size();
+    if (i >= line.size() || line[i] != '"') continue;
+    ++i;
+    std::string path;
+    if (line.compare(i, 5, "$HOME") == 0) {
+      i += 5;
+      if (i < line.size() && line[i] != '/' && line[i] != '"') continue;  // "$HOMEX" is no home path
+      path = base;
+    } else if (i >= line.size() || line[i] != '/') {
+      continue;  // only "$HOME/..." and absolute paths are allowed
+    }
+    bool closed = false;
+    for (; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        closed = true;
+        break;
+      }
+      if (line[i] == '\\' && i + 1 < line.size()) ++i;
+      path += line[i];
+    }
+    if (!closed) continue;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();  // "$HOME/" is the home folder
+    result = path;  // the last entry wins, as when the file is read by a shell
+  }
+  return result;
+}
 
 std::string GetSpecialFolderPath(SpecialFolder folder) {
   std::string home = Env("HOME");
@@ -41,9 +111,20 @@ std::string GetSpecialFolderPath(SpecialFolder folder) {
       return home.empty() ? std::string() : home + "/.local/share/applications";
     }
     case SpecialFolder::Desktop: {
-      std::string desk = Env("XDG_DESKTOP_DIR");
-      if (!desk.empty()) return desk;
-      return home.empty() ? std::string() : home + "/Desktop";
+      if (home.empty()) return std::string();
+      std::string config = Env("XDG_CONFIG_HOME");
+      if (config.empty()) config = home + "/.config";
+      std::ifstream f(config + "/user-dirs.dirs", std::ios::binary);
+      std::stringstream text;
+      if (f) text << f.rdbuf();
+      // As the user-dirs tools read it: the file's entry, else the variable of that name, else ~/Desktop.
+      std::string desk = UserDirFromConfig(text.str(), "XDG_DESKTOP_DIR", home);
+      if (desk.empty()) desk = Env("XDG_DESKTOP_DIR");
+      if (desk.empty()) return home + "/Desktop";
+      // The home folder itself marks a desktop the user switched off.
+      std::string h = home;
+      while (!h.empty() && h.back() == '/') h.pop_back();
+      return desk == h || desk == h + "/" ? std::string() : desk;
     }
     case SpecialFolder::ProgramFiles: return home.empty() ? std::string() : home + "/Games";
   }
@@ -95,13 +176,7 @@ int CreateShortcut(const ShortcutInfo& info, std::string_view link_path) {
   if (!info.icon.empty()) text += "Icon=" + EscapeString(info.icon) + "\n";
   if (info.show_cmd == 2 || info.show_cmd == 7) text += "X-CV5-ShowCommand=minimized\n";
   text += "Terminal=false\n";
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (!f) return kShortcutWriteFailed;
-  f << text;
-  f.close();
-  if (!f) return kShortcutWriteFailed;
-  chmod(file.c_str(), 0755);
-  return kShortcutOk;
+  return WriteNewFile(file, text, 0755) ? kShortcutOk : kShortcutWriteFailed;
 }
 
 }  // namespace plat

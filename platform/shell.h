@@ -1,9 +1,12 @@
 // The shell stand-in: special folders by the XDG conventions and shortcuts as Desktop Entry files.
 // Promises: the programs menu is $XDG_DATA_HOME/applications (~/.local/share/applications), the desktop
-// $XDG_DESKTOP_DIR (~/Desktop), Program Files ~/Games; an unknown folder is "" (never a guess). A
-// shortcut is a .desktop file (a ".lnk" link name becomes ".desktop") whose Exec line quotes the target
-// and its arguments by the Desktop Entry rules and whose Path is the working folder. All paths are
-// native UTF-8; descriptions are UTF-8.
+// the XDG_DESKTOP_DIR entry of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config), else the variable of that
+// name, else ~/Desktop ("" when it is the home folder itself), Program Files ~/Games; an unknown folder
+// is "" (never a
+// guess; the folder need not exist). A shortcut is a .desktop file (a ".lnk" link name becomes
+// ".desktop"), written as a new file that replaces whatever is at its name (a link is replaced, never
+// followed), whose Exec line quotes the target and its arguments by the Desktop Entry rules and whose
+// Path is the working folder. All paths are native UTF-8; descriptions are UTF-8.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,6 +16,11 @@ namespace plat {
 enum class SpecialFolder { Programs, Desktop, ProgramFiles };
 
 std::string GetSpecialFolderPath(SpecialFolder folder);
+
+// The folder of one entry (such as "XDG_DESKTOP_DIR") of a user-dirs file's text: a line
+// NAME="$HOME/path" (home joined with the path) or NAME="/path", backslash escapes undone; the last
+// such line wins. "" when there is none. Exposed for tests.
+std::string UserDirFromConfig(std::string_view text, std::string_view name, const std::string& home);
 
 struct ShortcutInfo {
   std::string target;       // the program to start

@@ -1,4 +1,5 @@
-// The command table built from mev_commands.def, with lookups by name and by code.
+// The command table built from mev_commands.def, with lookups by name and by code and the list of the
+// rows not built yet.
 #include "script/mev_commands.h"
 
 #include <cstring>
@@ -11,7 +12,16 @@ static const CommandInfo kCommands[] = {
 #undef MEVCMD
 };
 
+static const CommandInfo kUnbuilt[] = {
+#define MEVCMD_BUILT(code, name, sig)
+#define MEVCMD_UNBUILT(code, name, sig) {code, #name, sig, false},
+#include "script/mev_commands.def"
+#undef MEVCMD_BUILT
+#undef MEVCMD_UNBUILT
+};
+
 std::span<const CommandInfo> Commands() { return kCommands; }
+std::span<const CommandInfo> UnbuiltCommands() { return kUnbuilt; }
 
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& c : kCommands)

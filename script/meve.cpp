@@ -195,12 +195,6 @@ const char* Meve::GetBankName() const {
   return b ? b->name : "";
 }
 
-bool Meve::NextOperand() {
-  if (PeekByte() != kOpSep || faulted_) return false;
-  IncPos();
-  return true;
-}
-
 // ---- error box and trace ---------------------------------------------------------------------------
 
 void MEVEerror(Meve* m, const char* command, const char* text) {
@@ -250,18 +244,22 @@ const Row kStatements[] = {
     {0, nullptr},
 };
 
+// Every signature of the table lays out for the operand reader, built or not.
+#define MEVCMD(code, name, sig, built) static_assert(mvx_detail::MakeLayout(sig).ok, #name ": bad signature");
+#include "script/mev_commands.def"
+#undef MEVCMD
+
 // The twelve command tables 0x1_ .. 0xC_, picked by the high nibble of the second byte.
 const std::array<std::vector<Row>, 12>& CommandTables() {
   static const std::array<std::vector<Row>, 12> tables = [] {
     std::array<std::vector<Row>, 12> t;
+    // A built row names its handler, so a row marked built without one fails to link.
     static const Row all[] = {
-#define MVX_HANDLER_1(name) MVX_cmd_##name
-#define MVX_HANDLER_0(name) nullptr
-#define MEVCMD(code, name, sig, handled) {code, MVX_HANDLER_##handled(name)},
+#define MEVCMD_BUILT(code, name, sig) {code, MvxInvoke<MvxOps_##name, MVX_cmd_##name>},
+#define MEVCMD_UNBUILT(code, name, sig) {code, nullptr},
 #include "script/mev_commands.def"
-#undef MEVCMD
-#undef MVX_HANDLER_1
-#undef MVX_HANDLER_0
+#undef MEVCMD_BUILT
+#undef MEVCMD_UNBUILT
     };
     for (const Row& r : all) t[((r.code >> 12) & 0xF) - 1].push_back(r);
     for (auto& table : t) table.push_back({0, nullptr});

@@ -62,8 +62,6 @@ class Meve {
   // The pool string at an offset of a bank, or null.
   const char* PoolString(int of_bank, uint32_t offset) const;
 
-  // Steps over one operand separator when it is there; false when the next operand is absent.
-  bool NextOperand();
   // Marks the byte code as unreadable at this point: after the handler the context stops with the
   // unknown-instruction box. Reads past the end, bad pool offsets and over-deep expressions land here.
   void Fault() { faulted_ = true; }
@@ -93,7 +91,7 @@ class Meve {
 int MEVEmain(Meve* m);
 int32_t MEVEcalcint(Meve* m);
 int32_t MEVEgetint(Meve* m);
-char* MEVEcalcstr(Meve* m, char* buffer);  // buffer of 256 bytes
+char* MEVEcalcstr(Meve* m, char* buffer);  // buffer of 256 bytes (MvxText::data())
 MeveVarInt* MEVEgetvalint(Meve* m);
 MeveVarStr* MEVEgetvalstr(Meve* m);
 void MEVEerror(Meve* m, const char* command, const char* text);

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "script/meve.h"
 #include "script/meve_hooks.h"
+#include "script/mvx_text.h"
 
 using namespace mev;
 
@@ -137,9 +138,9 @@ int32_t MEVEcalcint(Meve* m) {
       op = 0;
       if (b != kOpen) {
         m->IncPos();  // the opening parenthesis
-        char buf[256];
-        MEVEcalcstr(m, buf);
-        r = b == kFnVal ? ValOf(buf) : static_cast<int32_t>(strnlen(buf, kMeveStrMax)) * 100;
+        MvxText text;
+        MEVEcalcstr(m, text.data());
+        r = b == kFnVal ? ValOf(text.c_str()) : static_cast<int32_t>(text.size()) * 100;
       }
     } else if (b == kClose) {
       m->IncPos();

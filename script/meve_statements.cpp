@@ -7,6 +7,7 @@
 #include "platform/big5.h"
 #include "script/meve.h"
 #include "script/mvx_commands.h"
+#include "script/mvx_text.h"
 
 using namespace mev;
 
@@ -50,10 +51,11 @@ static void Let(Meve* m) {
   } else if (b == kStrVar) {
     MeveVarStr* var = MEVEgetvalstr(m);
     m->IncPos();
-    char buf[256];
-    MEVEcalcstr(m, buf);
+    MvxText text;
+    MEVEcalcstr(m, text.data());
     if (!var || m->Faulted()) return;
-    std::memcpy(var->value, buf, sizeof var->value);  // the buffer holds at most 255 bytes and a NUL
+    static_assert(sizeof var->value == MvxText::kSize);
+    std::memcpy(var->value, text.c_str(), text.size() + 1);
   } else {
     MeveTrace("%s", "LET:error.\n");
     m->Stop();
@@ -275,8 +277,8 @@ void MVX_stmt_On(Meve* m) {
 
 static void LoadOrRun(Meve* m, bool run) {
   const char* caption = run ? "Run" : "Load";
-  char name[256];
-  MEVEcalcstr(m, name);
+  MvxText text;
+  const char* name = MEVEcalcstr(m, text.data());
   int target = m->bank;
   if (m->PeekByte() == kOpSep) {
     m->IncPos();

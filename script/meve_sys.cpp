@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/byte_stream.h"
 #include "core/message.h"
+#include "core/save_transfer.h"
 #include "platform/big5.h"
 #include "script/meve.h"
 #include "script/meve_hooks.h"
@@ -77,7 +77,7 @@ int MeveSys::IsRunningSub(int handle) const {
 
 int MeveSys::Exec() {
   for (int i = 0; i < kMeveContexts; ++i) MEVEmain(contexts_[i].get());
-  MVX_TexUpdate();
+  MvxFamiliesUpdate();
   return 0;
 }
 
@@ -196,28 +196,18 @@ int MeveSys::ClearWork() {
 }
 
 int MeveSys::SaveWork(ByteWriter& out) const {
-  for (int i = 0; i < kMeveWorkCells; ++i) out.I32(work_[i]);
-  return 0;
+  return SaveCells(std::span<const int32_t>(work_.get(), kMeveWorkCells), out);
 }
 
+// A short block leaves the cells as they were.
 int MeveSys::LoadWork(ByteReader& in) {
-  // Read into a copy first: a short block leaves the cells as they were.
-  int32_t cells[kMeveWorkCells];
-  for (int i = 0; i < kMeveWorkCells; ++i) cells[i] = in.I32();
-  if (in.Failed()) return kMeveFail;
-  std::memcpy(work_.get(), cells, sizeof cells);
-  return 0;
+  return LoadCells(std::span<int32_t>(work_.get(), kMeveWorkCells), in, kMeveFail);
 }
 
 // ---- lifetime --------------------------------------------------------------------------------------
 
 int MEVEinit() {
-  MVX_BdyInit();
-  MVX_FaceInit();
-  MVX_TexInit();
-  MVX_TxInit();
-  MVX_HtInit();
-  MVX_WmInit();
+  MvxFamiliesInit();
   delete cMeveSys;
   cMeveSys = new MeveSys();
   return 0;
@@ -226,9 +216,6 @@ int MEVEinit() {
 int MEVEterm() {
   delete cMeveSys;
   cMeveSys = nullptr;
-  MVX_FaceTerm();
-  MVX_TexTerm();
-  MVX_TxTerm();
-  MVX_HtTerm();
+  MvxFamiliesTerm();
   return 0;
 }

@@ -1,15 +1,45 @@
-// The init, term and update calls of the command families that do not exist yet: they hold no state.
-// A family that is built moves its own call out of this file.
+// The table of the command families that keep their own state, in the order their inits run, and the
+// calls that walk it. See mvx_family.h for how a built family enters its row.
 #include "script/mvx_family.h"
 
-void MVX_BdyInit() {}
-void MVX_FaceInit() {}
-void MVX_TexInit() {}
-void MVX_TxInit() {}
-void MVX_HtInit() {}
-void MVX_WmInit() {}
-void MVX_FaceTerm() {}
-void MVX_TexTerm() {}
-void MVX_TxTerm() {}
-void MVX_HtTerm() {}
-void MVX_TexUpdate() {}
+// clang-format off
+#define MVX_FAMILY_TABLE(MVX_BUILT, MVX_UNBUILT) \
+  MVX_UNBUILT(Bdy)   /* standing picture */       \
+  MVX_UNBUILT(Face)  /* faces */                  \
+  MVX_UNBUILT(Tex)   /* script sprites */         \
+  MVX_UNBUILT(Tx)    /* pictures */               \
+  MVX_UNBUILT(Ht)    /* hit areas */              \
+  MVX_UNBUILT(Wm)    /* windows */
+// clang-format on
+
+#define MVX_DECLARE_BUILT(Name) extern const MvxFamily MVX_family_##Name;
+#define MVX_DECLARE_UNBUILT(Name)
+MVX_FAMILY_TABLE(MVX_DECLARE_BUILT, MVX_DECLARE_UNBUILT)
+
+#define MVX_ROW_BUILT(Name) {#Name, &MVX_family_##Name},
+#define MVX_ROW_UNBUILT(Name) {#Name, nullptr},
+static const MvxFamilyRow kFamilies[] = {MVX_FAMILY_TABLE(MVX_ROW_BUILT, MVX_ROW_UNBUILT)};
+
+std::span<const MvxFamilyRow> MvxFamilies() { return kFamilies; }
+
+template <class Call>
+static void Each(Call call) {
+  for (const MvxFamilyRow& r : kFamilies)
+    if (r.family) call(*r.family);
+}
+
+void MvxFamiliesInit() {
+  Each([](const MvxFamily& f) {
+    if (f.init) f.init();
+  });
+}
+void MvxFamiliesTerm() {
+  Each([](const MvxFamily& f) {
+    if (f.term) f.term();
+  });
+}
+void MvxFamiliesUpdate() {
+  Each([](const MvxFamily& f) {
+    if (f.update) f.update();
+  });
+}

@@ -1,26 +1,26 @@
 // The window manager's save block: the custom status window's 68 bytes, written and read whether or
 // not that window is open, so the blocks after it in the save file never shift.
-#include "core/byte_stream.h"
+#include "core/save_transfer.h"
+#include "model/musume_codes.h"
 #include "windows/base_win.h"
+#include "windows/win_kinds.h"
 #include "windows/win_man.h"
 
 namespace {
-constexpr int kCstKind = 2;
+constexpr int kCstKind = WinKindNumber(WinKind::CstWin);
 constexpr size_t kBlockBytes = CstSaveBlock::kWords * 4;
 }  // namespace
 
 std::array<int32_t, CstSaveBlock::kWords> CstDefaultBlock() {
   // Rows, skill slots, stored position, remembered position, folded: the new-game layout.
-  return {0x100, 0x101, 0x200, 0x302, 0x301, 0, 0, 0, 0, 0, 0, 0, 800, 800, 512, 40, 0};
+  return {
+      mp::kStamina, mp::kSpirit, mp::kStress, mp::kCarefulness, mp::kMorals, 0, 0, 0, 0, 0, 0, 0, 800, 800, 512, 40, 0};
 }
 
 int WinMan::SaveCstWin(ByteWriter& w) {
   BaseWin* win = nullptr;
   auto* cst = SearchKind(kCstKind, &win) == 0 ? dynamic_cast<CstSaveBlock*>(win) : nullptr;
-  if (!cst) {
-    for (int32_t v : cst_block_) w.I32(v);
-    return 0;
-  }
+  if (!cst) return SaveCells(cst_block_, w);
   const size_t start = w.Size();
   const int r = cst->Save(w);
   // Whatever the window wrote, the block is 68 bytes.
@@ -38,9 +38,5 @@ int WinMan::LoadCstWin(ByteReader& r) {
     if (used < kBlockBytes) r.Skip(kBlockBytes - used);
     return result;
   }
-  std::array<int32_t, CstSaveBlock::kWords> block{};
-  for (int32_t& v : block) v = r.I32();
-  if (r.Failed()) return 0xFFFF;
-  cst_block_ = block;
-  return 0;
+  return LoadCells(cst_block_, r, 0xFFFF);
 }

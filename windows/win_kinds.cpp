@@ -1,67 +1,97 @@
-// The window kind table. Kinds get their class here as their windows are built.
+// The window kind table. See win_kinds.h for how a built class enters its row.
 #include "windows/win_kinds.h"
 
 #include <array>
 
 #include "windows/base_win.h"
 
+// A built row names the class's factory (declared here, defined by CV5_WIN_FACTORY in the class's
+// file). The table sits in the global namespace so that the block-scope declaration names the global
+// function.
+// clang-format off
+#define CV5_WIN_BUILT(Class, name, multi, fold) \
+  WinKindInfo{WinKind::Class, #Class, name, multi, fold, \
+              []() -> std::unique_ptr<BaseWin> { extern std::unique_ptr<BaseWin> Class##_New(); return Class##_New(); }}
+#define CV5_WIN_UNBUILT(Class, name, multi, fold) WinKindInfo{WinKind::Class, #Class, name, multi, fold, nullptr}
+
+constexpr bool kOnce = false, kMulti = true;
+constexpr bool kNoFold = false, kFolds = true;
+
+static constexpr std::array<WinKindInfo, 36> g_kinds{{
+    CV5_WIN_UNBUILT(MsgWin, "文件", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(CstWin, "自訂狀態", kOnce, kFolds),
+    CV5_WIN_BUILT(CalWin, "月曆", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(CmdBarWin, "指令按鈕", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(StsWin, "狀態", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(EduWin, "教育方針", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(SchWin, "一週行程表", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(Info1Win, "資訊１", kMulti, kNoFold),
+    CV5_WIN_UNBUILT(Info2Win, "資訊２", kMulti, kNoFold),
+    CV5_WIN_UNBUILT(TownInfoWin, "都市資訊", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(GntWin, "女兒記事本", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(ItemWin, "道具", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(KiseWin, "更換衣服", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BalloonWin, "吹出", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(CmdMenuWin, "常用選擇（有標頭）", kMulti, kNoFold),
+    CV5_WIN_UNBUILT(FaceWin, "臉孔", kMulti, kNoFold),
+    CV5_WIN_UNBUILT(SelWin, "常用選擇（無標頭）", kMulti, kNoFold),
+    CV5_WIN_UNBUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(DiscardWin, "丟棄數", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(UitWin, "道具", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(MoneyWin, "養育費", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BouStsWin, "冒險狀態", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BtlParaWin, "戰鬥參數／戰鬥技能", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(StgWin, "選擇冒險舞台", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BtlCmdWin, "戰鬥指令", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(ConfDispWin, "環境設定（顯示設定）", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(ConfSndWin, "環境設定（音樂設定）", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BtlEnemyWin, "敵方狀態", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(FullWin, "全面結構", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(GalWin, "相本", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BgmListWin, "ＢＧＭ選擇", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BtlActWin, "戰鬥‧魔法‧技能‧道具選擇", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(BtlSubSelWin, "戰鬥時的選擇視窗小", kOnce, kNoFold),
+    CV5_WIN_UNBUILT(PictWin, nullptr, kOnce, kNoFold),
+}};
+// clang-format on
+
 namespace {
 
-// {kind, name, multi, class}. Factories stay null until a kind's window class exists.
-std::array<WinKindInfo, 36> g_kinds{{
-    {1, "文件", false, nullptr},
-    {2, "自訂狀態", false, nullptr},
-    {3, "月曆", false, nullptr},
-    {4, "指令按鈕", false, nullptr},
-    {5, "狀態", false, nullptr},
-    {6, "教育方針", false, nullptr},
-    {7, "一週行程表", false, nullptr},
-    {9, "資訊１", true, nullptr},
-    {10, "資訊２", true, nullptr},
-    {11, "都市資訊", false, nullptr},
-    {12, "女兒記事本", false, nullptr},
-    {13, "道具", false, nullptr},
-    {14, "更換衣服", false, nullptr},
-    {15, "吹出", false, nullptr},
-    {16, "常用選擇（有標頭）", true, nullptr},
-    {17, "臉孔", true, nullptr},
-    {18, "常用選擇（無標頭）", true, nullptr},
-    {19, "固定事件", false, nullptr},
-    {20, "丟棄數", false, nullptr},
-    {21, "能力參數棒", false, nullptr},
-    {22, "檔案", false, nullptr},
-    {23, "道具", false, nullptr},
-    {24, "養育費", false, nullptr},
-    {25, "冒險狀態", false, nullptr},
-    {26, "戰鬥參數／戰鬥技能", false, nullptr},
-    {27, "選擇冒險舞台", false, nullptr},
-    {28, "戰鬥指令", false, nullptr},
-    {29, "環境設定（顯示設定）", false, nullptr},
-    {30, "環境設定（音樂設定）", false, nullptr},
-    {31, "敵方狀態", false, nullptr},
-    {32, "全面結構", false, nullptr},
-    {33, "相本", false, nullptr},
-    {34, "ＢＧＭ選擇", false, nullptr},
-    {35, "戰鬥‧魔法‧技能‧道具選擇", false, nullptr},
-    {36, "戰鬥時的選擇視窗小", false, nullptr},
-    {37, nullptr, false, nullptr},
-}};
+constexpr bool Ascending() {
+  for (size_t i = 1; i < g_kinds.size(); ++i)
+    if (WinKindNumber(g_kinds[i - 1].kind) >= WinKindNumber(g_kinds[i].kind)) return false;
+  return true;
+}
+static_assert(Ascending(), "one row per kind, in kind order");
+static_assert(WinKindNumber(g_kinds.front().kind) == 1 && WinKindNumber(g_kinds.back().kind) == 37);
 
-std::array<WinFactory, 38> g_test_factories{};
+constexpr size_t kTableEnd = 38;
+std::array<WinFactory, kTableEnd> g_test_factories{};
 
 }  // namespace
 
+std::span<const WinKindInfo> WinKinds() { return g_kinds; }
+
 const WinKindInfo* WinKindFind(int kind) {
   for (const WinKindInfo& k : g_kinds)
-    if (k.kind == kind) return &k;
+    if (WinKindNumber(k.kind) == kind) return &k;
   return nullptr;
 }
 
 WinFactory WinKindFactory(int kind) {
   const WinKindInfo* k = WinKindFind(kind);
   if (!k) return nullptr;
-  if (g_test_factories[static_cast<size_t>(kind)]) return g_test_factories[static_cast<size_t>(kind)];
+  if (WinFactory f = g_test_factories[static_cast<size_t>(kind)]) return f;
   return k->factory;
+}
+
+std::vector<const char*> WinKindsUnbuilt() {
+  std::vector<const char*> out;
+  for (const WinKindInfo& k : g_kinds)
+    if (!k.factory) out.push_back(k.className);
+  return out;
 }
 
 WinFactory WinKindSetFactoryForTest(int kind, WinFactory factory) {

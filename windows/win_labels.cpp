@@ -4,6 +4,7 @@
 
 #include "core/fontset.h"
 #include "core/tpx.h"
+#include "model/musume_codes.h"
 #include "platform/big5.h"
 #include "windows/win_man.h"
 
@@ -15,13 +16,32 @@ struct LabelRow {
 };
 
 constexpr std::array<LabelRow, 26> kLabels{{
-    {0x100, 0, 0, "體力"},     {0x101, 0, 16, "精神力"}, {0x102, 0, 32, "運動能力"}, {0x103, 0, 48, "智力"},
-    {0x300, 0, 64, "愛情"},    {0x301, 0, 80, "道德"},   {0x104, 0, 96, "領導"},     {0x105, 0, 112, "氣質"},
-    {0x106, 0, 128, "魅力"},   {0x200, 0, 144, "壓力"},  {0x302, 0, 160, "細心"},    {0x307, 0, 176, "自尊心"},
-    {0x303, 0, 192, "獨立"},   {0x600, 0, 208, "ＨＰ"},  {0x601, 0, 224, "ＭＰ"},    {0x605, 0, 240, "攻擊力"},
-    {0x606, 64, 0, "防禦力"},  {0x607, 64, 16, "魔力"},  {0x608, 64, 32, "抗魔力"},  {0x609, 64, 48, "命中率"},
-    {0x60A, 64, 64, "迴避率"}, {0x604, 64, 80, "戰意"},  {0x60C, 64, 96, "速度"},    {0x680, 64, 112, "ＨＰ"},
-    {0x681, 64, 128, "ＭＰ"},  {0x684, 64, 144, "戰意"},
+    {mp::kStamina, 0, 0, "體力"},
+    {mp::kSpirit, 0, 16, "精神力"},
+    {mp::kAthletic, 0, 32, "運動能力"},
+    {mp::kIntelligence, 0, 48, "智力"},
+    {mp::kLove, 0, 64, "愛情"},
+    {mp::kMorals, 0, 80, "道德"},
+    {mp::kLeadership, 0, 96, "領導"},
+    {mp::kTemperament, 0, 112, "氣質"},
+    {mp::kCharm, 0, 128, "魅力"},
+    {mp::kStress, 0, 144, "壓力"},
+    {mp::kCarefulness, 0, 160, "細心"},
+    {mp::kPride, 0, 176, "自尊心"},
+    {mp::kIndependence, 0, 192, "獨立"},
+    {mp::kHp, 0, 208, "ＨＰ"},
+    {mp::kMp, 0, 224, "ＭＰ"},
+    {mp::kAttack, 0, 240, "攻擊力"},
+    {mp::kDefence, 64, 0, "防禦力"},
+    {mp::kMagicPower, 64, 16, "魔力"},
+    {mp::kMagicResistance, 64, 32, "抗魔力"},
+    {mp::kHitRate, 64, 48, "命中率"},
+    {mp::kEvasion, 64, 64, "迴避率"},
+    {mp::kFightingSpirit, 64, 80, "戰意"},
+    {mp::kSpeed, 64, 96, "速度"},
+    {mp::kEnemyHp, 64, 112, "ＨＰ"},
+    {mp::kEnemyMp, 64, 128, "ＭＰ"},
+    {mp::kEnemyFightingSpirit, 64, 144, "戰意"},
 }};
 
 const std::string& PaddedLabel(size_t i) {

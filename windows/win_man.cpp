@@ -22,17 +22,13 @@ int32_t CstWinHandle = 0;
 
 namespace {
 
-constexpr int kFaceKind = 17;
-constexpr int kScheduleKind = 7;
-constexpr int kCstKind = 2;
+constexpr int kFaceKind = WinKindNumber(WinKind::FaceWin);     // never raised by a click
+constexpr int kScheduleKind = WinKindNumber(WinKind::SchWin);  // stays in front
+constexpr int kCstKind = WinKindNumber(WinKind::CstWin);
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
 
-int SlotOf(int32_t handle) {
-  const uint32_t h = static_cast<uint32_t>(handle);
-  if ((h >> 16) != static_cast<uint32_t>(kWinTag) || (h & 0xFFFF) >= kWinSlots) return -1;
-  return static_cast<int>(h & 0xFFFF);
-}
+static_assert(SlotTable<BaseWin, kWinSlots, kWinTag>::HandleOf(5) == WinMakeHandle(5));
 
 }  // namespace
 
@@ -48,17 +44,12 @@ WinMan::WinMan() {
 WinMan::WinMan(int32_t parts_tex) : parts_tex_(parts_tex), owns_textures_(false) { cst_block_ = CstDefaultBlock(); }
 
 WinMan::~WinMan() {
-  for (auto& w : windows_) w.reset();
+  windows_.Clear();
   order_.fill(0);
   if (!owns_textures_) return;
   if (parts_tex_) TPXrelease(parts_tex_);
   if (tex_icon_) TPXrelease(tex_icon_);
   if (tex_cal_) TPXrelease(tex_cal_);
-}
-
-BaseWin* WinMan::Window(int32_t handle) const {
-  const int slot = SlotOf(handle);
-  return slot < 0 ? nullptr : windows_[static_cast<size_t>(slot)].get();
 }
 
 int WinMan::Main() {
@@ -157,15 +148,16 @@ int WinMan::Open(int32_t* handle, WinOpenParam* param) {
   }
   std::unique_ptr<BaseWin> window = factory();
   if (!window) return kWinBadKind;
-  const int slot = SlotOf(h);
+  const int slot = windows_.SlotOf(h);
   param->handle = h;
-  windows_[static_cast<size_t>(slot)] = std::move(window);
+  BaseWin& opened = *window;
+  windows_.Put(slot, std::move(window));
   // A window whose own Open fails is taken away again, so the caller's "not open" holds and the
   // kind can be opened later; its failure was reported by whatever failed.
-  const int r = windows_[static_cast<size_t>(slot)]->Open(*param);
+  const int r = opened.Open(*param);
   const int order = r == 0 ? AddOrder(h) : 0;
   if (r != 0 || order != 0) {
-    windows_[static_cast<size_t>(slot)].reset();
+    windows_.Take(slot).reset();
     param->handle = 0;
     return r != 0 ? r : order;
   }
@@ -173,12 +165,8 @@ int WinMan::Open(int32_t* handle, WinOpenParam* param) {
   return 0;
 }
 
-int WinMan::Close(int32_t handle) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->Close();
-  return 0;
-}
+// The pass-through calls: a bad handle gives its answer, a good one the call's (or 0).
+int WinMan::Close(int32_t handle) { return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::Close); }
 
 int WinMan::CloseSelectTypeWindow(int kind) {
   char text[64];
@@ -194,9 +182,8 @@ int WinMan::CloseSelectTypeWindow(int kind) {
 }
 
 int WinMan::Delete(int32_t handle) {
-  const int slot = SlotOf(handle);
-  if (slot < 0 || !windows_[static_cast<size_t>(slot)]) return kWinBadHandle;
-  std::unique_ptr<BaseWin> gone = std::move(windows_[static_cast<size_t>(slot)]);
+  std::unique_ptr<BaseWin> gone = windows_.Take(windows_.SlotOf(handle));
+  if (!gone) return kWinBadHandle;
   RemoveOrder(handle);
   if (dragged_ == handle) dragged_ = 0;
   gone.reset();
@@ -204,31 +191,16 @@ int WinMan::Delete(int32_t handle) {
 }
 
 int WinMan::Move(int32_t handle, int x, int y) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->Move(x, y);
-  return 0;
+  return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::Move, x, y);
 }
-
 int WinMan::ToggleFold(int32_t handle) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->ToggleFold();
-  return 0;
+  return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::ToggleFold);
 }
-
 int WinMan::SetActive(int32_t handle, int flag) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->SetActive(flag);
-  return 0;
+  return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::SetActive, flag);
 }
-
 int WinMan::GetResult(int32_t handle, WinResult* out) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->GetResult(out);
-  return 0;
+  return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::GetResult, out);
 }
 
 int WinMan::GetResultOfKind(int kind, WinResult* out) {
@@ -239,44 +211,22 @@ int WinMan::GetResultOfKind(int kind, WinResult* out) {
 }
 
 int WinMan::SetText(int32_t handle, const char* text) {
-  BaseWin* w = Window(handle);
-  if (!w) return kWinBadHandle;
-  w->SetText(text);
-  return 0;
+  return windows_.ForwardDone(handle, kWinOk, kWinBadHandle, &BaseWin::SetText, text);
 }
-
 int WinMan::SetDepth(int32_t handle, int depth) {
-  BaseWin* w = Window(handle);
-  return w ? w->SetDepth(depth) : kWinBadHandle;
+  return windows_.Forward(handle, kWinBadHandle, &BaseWin::SetDepth, depth);
 }
 
-int WinMan::IsActive(int32_t handle) const {
-  BaseWin* w = Window(handle);
-  return w ? w->IsActive() : 0;
-}
-int WinMan::GetDepth(int32_t handle) const {
-  BaseWin* w = Window(handle);
-  return w ? w->GetDepth() : 0;
-}
-int WinMan::GetKind(int32_t handle) const {
-  BaseWin* w = Window(handle);
-  return w ? w->GetKind() : 0;
-}
-int WinMan::CanFold(int32_t handle) const {
-  BaseWin* w = Window(handle);
-  return w ? w->CanFold() : 0;
-}
-int WinMan::IsFolded(int32_t handle) const {
-  BaseWin* w = Window(handle);
-  return w ? w->IsFolded() : 0;
-}
+int WinMan::IsActive(int32_t handle) const { return windows_.Forward(handle, 0, &BaseWin::IsActive); }
+int WinMan::GetDepth(int32_t handle) const { return windows_.Forward(handle, 0, &BaseWin::GetDepth); }
+int WinMan::GetKind(int32_t handle) const { return windows_.Forward(handle, 0, &BaseWin::GetKind); }
+int WinMan::CanFold(int32_t handle) const { return windows_.Forward(handle, 0, &BaseWin::CanFold); }
+int WinMan::IsFolded(int32_t handle) const { return windows_.Forward(handle, 0, &BaseWin::IsFolded); }
 
 int WinMan::GetRect(int32_t handle, int* x, int* y, int* w, int* h) const {
   for (int* p : {x, y, w, h})
     if (p) *p = 0;
-  BaseWin* win = Window(handle);
-  if (!win) return kWinBadHandle;
-  return win->GetRect(x, y, w, h);
+  return windows_.Forward(handle, kWinBadHandle, &BaseWin::GetRect, x, y, w, h);
 }
 
 int WinMan::GetWindow(int32_t handle, BaseWin** out) const {
@@ -287,14 +237,9 @@ int WinMan::GetWindow(int32_t handle, BaseWin** out) const {
 }
 
 int WinMan::SearchKind(int kind, BaseWin** out) const {
-  for (const auto& w : windows_) {
-    if (w && w->GetKind() == kind) {
-      if (out) *out = w.get();
-      return 0;
-    }
-  }
-  if (out) *out = nullptr;
-  return kWinNotFound;
+  BaseWin* w = windows_.At(windows_.FindSlot([kind](const BaseWin& b) { return b.GetKind() == kind; }));
+  if (out) *out = w;
+  return w ? 0 : kWinNotFound;
 }
 
 int WinMan::GetHandleOfKind(int kind, int32_t* handle) const {
@@ -307,14 +252,11 @@ int WinMan::GetHandleOfKind(int kind, int32_t* handle) const {
 
 int WinMan::FindKind(int kind, int32_t* handle) const {
   if (handle) *handle = 0;
-  for (int slot = 0; slot < kWinSlots; ++slot) {
-    const auto& w = windows_[static_cast<size_t>(slot)];
-    if (kind == 0 ? !w : (w && w->GetKind() == kind)) {
-      if (handle) *handle = WinMakeHandle(slot);
-      return 0;
-    }
-  }
-  return kWinNoSlot;
+  const int slot =
+      kind == 0 ? windows_.FirstFree() : windows_.FindSlot([kind](const BaseWin& b) { return b.GetKind() == kind; });
+  if (slot < 0) return kWinNoSlot;
+  if (handle) *handle = windows_.HandleOf(slot);
+  return 0;
 }
 
 int WinMan::GetKindName(int kind, char* buffer, int size) {
@@ -326,9 +268,7 @@ int WinMan::GetKindName(int kind, char* buffer, int size) {
 }
 
 int WinMan::IsBusy() const {
-  for (const auto& w : windows_)
-    if (w && w->GetState() != kWinActive) return 1;
-  return 0;
+  return windows_.FindSlot([](const BaseWin& b) { return b.GetState() != kWinActive; }) >= 0 ? 1 : 0;
 }
 
 int WinMan::HitTest(int32_t* handle, int x, int y) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/slot_table.h"
 #include "windows/win_types.h"
 
 class BaseWin;
@@ -83,9 +84,9 @@ class WinMan {
   int32_t parts_tex_ = 0;  // "winparts"; 0 while not loaded
 
  private:
-  BaseWin* Window(int32_t handle) const;  // null for a bad handle
+  BaseWin* Window(int32_t handle) const { return windows_.Get(handle); }  // null for a bad handle
 
-  std::array<std::unique_ptr<BaseWin>, kWinSlots> windows_;
+  SlotTable<BaseWin, kWinSlots, kWinTag> windows_;
   std::array<int32_t, kWinSlots> order_{};
   WinInput input_{};
   int cursor_request_ = 1;

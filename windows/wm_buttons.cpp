@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/pad.h"
+#include "windows/win_layout.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -14,6 +15,18 @@ bool SpaceHeld() { return PADgetKeys()->held & kPadSpace; }
 }  // namespace
 
 // ---- WMparts_ImageButton
+
+// A layout row: the four state images from the sheet (a hover or pressed of (-1, -1) repeats the
+// normal one), then the normal image shown.
+void WMparts_ImageButton::ApplyLayout(const WinPartSpec& s, int32_t tex, int w, int h) {
+  const bool pressed = s.px >= 0;
+  SetSize(w, h);
+  if (s.nx >= 0) SetNormalImage({0, 0, tex, s.nx, s.ny, w, h});
+  if (s.hx >= 0) SetHoverImage({0, 0, tex, s.hx, s.hy, w, h});
+  SetPressedImage({0, 0, tex, pressed ? s.px : s.nx, pressed ? s.py : s.ny, w, h});
+  if (s.dx >= 0) SetDisabledImage({0, 0, tex, s.dx, s.dy, w, h});
+  Unlatch();
+}
 
 void WMparts_ImageButton::Setup() {
   w_ = h_ = 32;
@@ -127,6 +140,13 @@ int WMparts_ImageButton::SetRepeat(int flag) {
 
 // ---- WMparts_Sel1Button
 
+// A layout row: the three backgrounds (a hover or pressed of (-1, -1) repeats the normal one).
+void WMparts_Sel1Button::ApplyLayout(const WinPartSpec& s, int32_t tex, int w, int h) {
+  const bool hover = s.hx >= 0, pressed = s.px >= 0;
+  SetImages(tex, s.nx, s.ny, hover ? s.hx : s.nx, hover ? s.hy : s.ny, pressed ? s.px : s.nx, pressed ? s.py : s.ny, w,
+            h);
+}
+
 void WMparts_Sel1Button::Setup() {
   pieces_[0].texture = cWinMan ? cWinMan->GetPartsTex() : 0;
   CreateSprite(0);
@@ -208,6 +228,11 @@ int WMparts_Sel1Button::SetCheckLock(int flag) {
 }
 
 // ---- WMparts_TandTButton
+
+void WMparts_TandTButton::ApplyLayout(const WinPartSpec&, int32_t, int w, int h) {
+  SetSize(w, h);
+  BuildFrame();
+}
 
 void WMparts_TandTButton::Setup() {
   w_ = 128;
@@ -362,3 +387,7 @@ int WMparts_TandTButton::SetCheckLock(int flag) {
   key_mode_ = flag;
   return 0;
 }
+
+CV5_PART_FACTORY(WMparts_ImageButton)
+CV5_PART_FACTORY(WMparts_Sel1Button)
+CV5_PART_FACTORY(WMparts_TandTButton)

@@ -17,6 +17,7 @@ class WMparts_ImageButton : public WMparts {
   static constexpr int kLatchedByCall = 0xFFFF;
 
   void Setup() override;
+  void ApplyLayout(const WinPartSpec& spec, int32_t tex, int w, int h) override;
   int Main(WinInput& in) override;
   int SetPos(int x, int y) override { return PlaceSprite(x, y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
@@ -56,6 +57,7 @@ class WMparts_Sel1Button : public WMparts {
   static constexpr int kMaxText = 62;
 
   void Setup() override;
+  void ApplyLayout(const WinPartSpec& spec, int32_t tex, int w, int h) override;
   int Main(WinInput& in) override;
   int Move(int win_x, int win_y) override { return MoveSprite(win_x, win_y); }
   int SetPriority(int layer) override { return SetSpritePriority(layer); }
@@ -91,6 +93,7 @@ class WMparts_TandTButton : public WMparts {
   enum Set { kNormal, kHover, kPressed, kSpare };
 
   void Setup() override;
+  void ApplyLayout(const WinPartSpec& spec, int32_t tex, int w, int h) override;  // the size, then the frame
   int Main(WinInput& in) override;
   int Move(int win_x, int win_y) override { return MoveSprite(win_x, win_y); }
   int SetPos(int x, int y) override { return PlaceSprite(x, y); }

@@ -39,3 +39,5 @@ const SprPart* WMparts_ImageStrip::Cell(int index) const {
   if (index < 0 || index >= CellCount()) return nullptr;
   return &sprite_.Piece(index);
 }
+
+CV5_PART_FACTORY(WMparts_ImageStrip)

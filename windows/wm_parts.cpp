@@ -41,6 +41,8 @@ int WMparts::SetEnable(int flag) {
 
 int WMparts::SetHidden(int) { return 0; }
 
+void WMparts::ApplyLayout(const WinPartSpec&, int32_t, int w, int h) { SetSize(w, h); }
+
 int WMparts::SetSize(int w, int h) {
   w_ = w;
   h_ = h;

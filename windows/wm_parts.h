@@ -5,10 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/spr.h"
 #include "windows/win_sprite.h"
 #include "windows/win_types.h"
+
+struct WinPartSpec;
 
 class WMparts {
  public:
@@ -29,6 +33,10 @@ class WMparts {
   int Init(int id, int x, int y, int32_t owner);
   // The class's construction after Init (sprite, default images); run by the parts list.
   virtual void Setup() {}
+  // Takes what the class reads from a layout row: its size (w, h: the row's, or the class's own where
+  // the row gives none) and, for the buttons, its images from the row's sheet `tex`. The base takes
+  // the size.
+  virtual void ApplyLayout(const WinPartSpec& spec, int32_t tex, int w, int h);
   int SetHideable(int flag);
   int SetRightClick(int flag);
   int GetId(int* id) const;
@@ -87,9 +95,24 @@ class WMparts {
   int32_t hit_ = 0;
 };
 
-// Makes a part of a type code, or null for a code no class stands for.
+// The part types: each type code and the class that stands for it (null while not built; a type
+// without a class is refused like an unknown code). A class enters its row as a window kind does
+// (win_kinds.h): CV5_PART_FACTORY(Class) in the class's .cpp, and its row in wm_part_types.cpp
+// turned from CV5_PART_UNBUILT to CV5_PART_BUILT, checked at link time.
 using WMpartsFactory = std::unique_ptr<WMparts> (*)();
+struct WMpartsTypeInfo {
+  int type;
+  const char* className;
+  WMpartsFactory make;
+};
+std::span<const WMpartsTypeInfo> WMpartsTypes();
+// Makes a part of a type code, or null for a code no class stands for.
 WMpartsFactory WMpartsFactoryFor(int type);
+// The class names of the types whose class is not built yet, in type order.
+std::vector<const char*> WMpartsTypesUnbuilt();
+
+#define CV5_PART_FACTORY(Class) \
+  std::unique_ptr<WMparts> Class##_New() { return std::make_unique<Class>(); }
 
 class WMpartsList {
  public:

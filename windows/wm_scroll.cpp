@@ -182,3 +182,6 @@ int WMparts_ScrollBar::Main(WinInput& in) {
   }
   return 0;
 }
+
+CV5_PART_FACTORY(WMparts_Slider)
+CV5_PART_FACTORY(WMparts_ScrollBar)

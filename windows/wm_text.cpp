@@ -190,3 +190,6 @@ const SprPart* WMparts_Selector::DrawnPieces(int* n) const {
   if (n) *n = rec ? rec->part_count : 0;
   return rec ? rec->parts : nullptr;
 }
+
+CV5_PART_FACTORY(WMparts_StaticText)
+CV5_PART_FACTORY(WMparts_Selector)

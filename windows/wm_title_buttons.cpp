@@ -50,3 +50,6 @@ int WMparts_TitleButton::Main(WinInput& in) {
 }
 
 bool WMparts_FoldButton::Usable() const { return cWinMan && cWinMan->CanFold(owner_); }
+
+CV5_PART_FACTORY(WMparts_CloseButton)
+CV5_PART_FACTORY(WMparts_FoldButton)

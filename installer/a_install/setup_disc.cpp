@@ -57,7 +57,7 @@ bool setup_header_valid(const setup_disc_header& h) {
     return false;
   if (!SingleComponent(h.company) || !SingleComponent(h.product) || !SingleComponent(h.uninstall_key)) return false;
   if (!setup_relative_path_ok(setup_field_text(h.program), nullptr)) return false;
-  return h.disc_count > 0 && h.total > 0;
+  return h.disc_count > 0 && h.disc_count <= kDiscMaxCount && h.total > 0;
 }
 
 bool setup_record_path(std::string_view inflated, std::string* relative) {

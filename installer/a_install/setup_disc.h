@@ -9,6 +9,7 @@ constexpr uint32_t kDiscHeaderSize = 168;
 constexpr uint32_t kDiscFieldSize = 40;
 constexpr uint32_t kDiscMaxRecord = 409600;   // compressed bytes of one record
 constexpr uint32_t kDiscMaxPayload = 204800;  // inflated bytes of one record
+constexpr uint32_t kDiscMaxCount = 99;        // discs of one set ("cd1".."cd99")
 
 enum : uint8_t { kOpFolder = 1, kOpFile = 2, kOpData = 3, kOpClose = 4, kOpEnd = 5 };
 
@@ -26,7 +27,8 @@ void setup_header_to_bytes(const setup_disc_header& h, uint8_t* bytes);
 // A field as text: up to its zero byte (the whole 40 bytes when it has none).
 std::string setup_field_text(const char (&field)[kDiscFieldSize]);
 // True when every field ends with a zero byte, company, product and key are single path components,
-// the program file is a relative path of such components, and the disc count and total are not 0.
+// the program file is a relative path of such components, the disc count is 1 to kDiscMaxCount and
+// the total is not 0.
 bool setup_header_valid(const setup_disc_header& h);
 // The path of a folder or file record: the inflated bytes must hold a zero byte; the text before it
 // must begin with "\" and its components must pass a_path_component_ok. *relative gets the components

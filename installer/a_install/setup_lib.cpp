@@ -29,9 +29,10 @@ struct Engine {
   setup_progress_callback progress_cb = setup_default_progress;
   std::string install;  // Big5
   std::string source;   // Big5
+  std::string program;  // the program file's components joined by "\"
   uint64_t running = 0;
   int stop = 0;
-  int disc_index = 0;
+  uint32_t disc_index = 0;
   setup_disc_header header;
 };
 
@@ -93,14 +94,20 @@ void RegCreateUndoable(const std::string& key) {
   }
 }
 
+// Whatever is at the shortcut's file (an earlier shortcut, a link) is kept aside first, so that a
+// rollback puts it back; when no shortcut is made it goes back at once.
 void MakeShortcut(const std::string& target, const std::string& folder, const std::string& description,
                   const std::string& link) {
   std::string file = plat::ShortcutFilePath(a_path_native(link));
-  struct stat st {};
-  bool existed = lstat(file.c_str(), &st) == 0;
+  std::string aside;
+  if (!setup_undo_keep_aside(file, &aside)) return;
   int r = setup_create_shortcut(target.c_str(), nullptr, 0, nullptr, 0, 2, folder.c_str(), description.c_str(),
                                 link.c_str());
-  if (r == plat::kShortcutOk && !existed) setup_undo_add_file(file);
+  if (r == plat::kShortcutOk) {
+    setup_undo_add_file(file);
+  } else if (!aside.empty()) {
+    std::rename(aside.c_str(), file.c_str());
+  }
 }
 
 // A native path as one double-quoted word of a command line: '"', '\\', '$' and '`' get a backslash,
@@ -114,11 +121,15 @@ std::string QuotedCommand(const std::string& native) {
   return q + "\"";
 }
 
-void SetRunBit(const std::string& big5_path) {
-  std::string native = a_path_native(big5_path);
+// The program and the uninstaller get their run bit on the file the install just opened (wherever it
+// may be read), never through a path.
+void SetRunBit(FILE* created) {
   struct stat st {};
-  if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) chmod(native.c_str(), st.st_mode | 0111);
+  int fd = fileno(created);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2));
 }
+
+bool IsRunnable(const std::string& relative) { return relative == E().program || relative == "uninstall.exe"; }
 
 }  // namespace
 
@@ -189,19 +200,19 @@ int setup_install(const char* install_folder, const char* source_folder, const c
   }
 
   if (!setup_read_header(e.source.c_str(), &e.header)) return 0;
-  if (!setup_header_valid(e.header)) {
+  if (!setup_header_valid(e.header) || !setup_relative_path_ok(setup_field_text(e.header.program), &e.program)) {
     Box("error", "data error");
     return 0;
   }
   setup_undo_begin();
   setup_make_install_path();
 
-  for (e.disc_index = 0; e.disc_index < static_cast<int>(e.header.disc_count); ++e.disc_index) {
+  for (e.disc_index = 0; e.disc_index < e.header.disc_count; ++e.disc_index) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "\\cd%d", e.disc_index + 1);
+    std::snprintf(suffix, sizeof suffix, "\\cd%u", e.disc_index + 1);
     std::string name = e.source + suffix;
     while (!a_file_open_read(&e.disc, name.c_str())) {
-      if (!e.disc_cb(e.disc_index)) {
+      if (!e.disc_cb(static_cast<int>(e.disc_index))) {
         CloseOutput();
         setup_undo_rollback();
         return 0;
@@ -218,8 +229,6 @@ int setup_install(const char* install_folder, const char* source_folder, const c
   }
   CloseOutput();
   std::string program = setup_field_text(e.header.program);
-  SetRunBit(e.install + "\\" + program);
-  SetRunBit(e.install + "\\uninstall.exe");
   setup_finish(e.install.c_str(), setup_field_text(e.header.company).c_str(),
                setup_field_text(e.header.product).c_str(), program.c_str(),
                setup_field_text(e.header.uninstall_key).c_str(), uninstall_name, 1);
@@ -250,7 +259,8 @@ int setup_extract_disc() {
       uint8_t lb[4];
       if (a_file_read(&e.disc, lb, 4) != 4) return bad_data();
       uint32_t len = lb[0] | (lb[1] << 8) | (lb[2] << 16) | (static_cast<uint32_t>(lb[3]) << 24);
-      if (len > kDiscMaxRecord || a_file_read(&e.disc, in, len) != len) return bad_data();
+      // The next opcode's offset must still be a 32-bit file offset.
+      if (len > kDiscMaxRecord || pos > UINT32_MAX - 4 - len || a_file_read(&e.disc, in, len) != len) return bad_data();
       pos += 4 + len;
       unsigned long out_len = kDiscMaxPayload;
       if (setup_uncompress(outb, &out_len, in, len) != Z_OK) return bad_data();
@@ -268,6 +278,8 @@ int setup_extract_disc() {
           if (!a_file_open_write(&e.out, path.c_str())) {
             Box("Error", "Create File Fail");
             e.stop = 1;
+          } else if (IsRunnable(relative)) {
+            SetRunBit(e.out.fp);
           }
         }
       } else if (out_len > 0 && !a_file_write(&e.out, outb, static_cast<uint32_t>(out_len))) {
@@ -304,11 +316,9 @@ void setup_finish(const char* folder, const char* company, const char* product, 
     MakeShortcut(f + "\\uninstall.exe", f, uninstall_name, group + "\\" + uninstall_name + ".lnk");
     MakeShortcut(game, f, p, group + "\\" + p + ".lnk");
   }
+  // The desktop is the user's own folder: it is never made here, and without one there is no shortcut.
   std::string desk;
-  if (desktop && setup_get_desktop_folder(nullptr, &desk)) {
-    a_file_make_path((desk + "\\x").c_str());
-    MakeShortcut(game, f, p, desk + "\\" + p + ".lnk");
-  }
+  if (desktop && setup_get_desktop_folder(nullptr, &desk)) MakeShortcut(game, f, p, desk + "\\" + p + ".lnk");
 }
 
 void setup_register_uninstall(const char* company, const char* product, const char* uninstall_key, const char* folder,
@@ -349,7 +359,8 @@ int setup_get_programs_folder(plat::Window*, std::string* path) {
 
 int setup_get_desktop_folder(plat::Window*, std::string* path) {
   std::string p = plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop);
-  if (p.empty()) return 0;
+  struct stat st {};
+  if (p.empty() || stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
   *path = a_path_from_native(p);
   return 1;
 }

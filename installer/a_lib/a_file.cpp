@@ -33,9 +33,7 @@ void Opened() {
   ++g_open_count;
 }
 
-void Notify(int kind, const std::string& native) {
-  if (g_observer) g_observer(kind, native, g_observer_user);
-}
+int Notify(int kind, const std::string& native) { return g_observer ? g_observer(kind, native, g_observer_user) : 1; }
 
 bool Exists(const std::string& native) {
   struct stat st {};
@@ -53,19 +51,31 @@ FILE* OpenWriteNative(const std::string& native) {
   return f;
 }
 
+// Opens a file for writing as OpenWriteNative does; an existing file is first offered to the observer
+// (which may move it aside) and a new one is told to it.
+FILE* OpenWriteObserved(const std::string& native) {
+  struct stat st {};
+  bool existed = lstat(native.c_str(), &st) == 0;
+  if (existed && S_ISREG(st.st_mode)) {
+    if (!Notify(2, native)) return nullptr;
+    existed = Exists(native);
+  }
+  FILE* f = OpenWriteNative(native);
+  if (f && !existed) Notify(1, native);
+  return f;
+}
+
 constexpr size_t kCopyChunk = 512000;
 
 // Copies one loose file; checks every write. Creates dst (told to the observer when new).
 bool CopyNative(const std::string& src, const std::string& dst) {
   FILE* in = std::fopen(src.c_str(), "rb");
   if (!in) return false;
-  bool existed = Exists(dst);
-  FILE* out = OpenWriteNative(dst);
+  FILE* out = OpenWriteObserved(dst);
   if (!out) {
     std::fclose(in);
     return false;
   }
-  if (!existed) Notify(1, dst);
   bool ok = true;
   auto* buf = static_cast<char*>(A_ALLOC(kCopyChunk));
   if (!buf) ok = false;
@@ -151,15 +161,12 @@ int a_file_open_read(a_file* f, const char* path) {
 int a_file_open_write(a_file* f, const char* path) {
   if (TooLong(path)) return 0;
   std::string native = a_path_native(path);
-  bool existed = Exists(native);
-  FILE* fp = OpenWriteNative(native);
+  FILE* fp = OpenWriteObserved(native);
   if (!fp) {
     a_file_make_path(path);
-    existed = Exists(native);
-    fp = OpenWriteNative(native);
+    fp = OpenWriteObserved(native);
   }
   if (!fp) return 0;
-  if (!existed) Notify(1, native);
   f->fp = fp;
   f->pkg = nullptr;
   f->is_package = 0;

@@ -48,7 +48,8 @@ const char* a_num_text(int value, int width, int zero_fill);
 int a_file_open_count();
 void a_file_check_closed();
 
-// Told of every folder and new file the library creates (kind 0 folder, 1 file; native path), so an
-// installation can undo exactly what it made. Null to stop.
-using a_file_observer = void (*)(int kind, const std::string& native_path, void* user);
+// Told of every folder and new file the library creates (kind 0 folder, 1 file; native path), and
+// asked before an existing file is written over (kind 2: the observer may move it aside; 0 refuses the
+// write), so an installation can undo exactly what it did. Null to stop.
+using a_file_observer = int (*)(int kind, const std::string& native_path, void* user);
 void a_file_set_observer(a_file_observer observer, void* user);

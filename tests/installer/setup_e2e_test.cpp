@@ -59,10 +59,11 @@ class Setup : public ::testing::Test {
     WriteFile(t_.path() / "run/pic/01.tga", Tga(4, 3, 0x40));
     WriteFile(t_.path() / "run/pic/02.tga", Tga(4, 3, 0x80));
     WriteFile(t_.path() / "run/Talmora官方網頁.url", "[InternetShortcut]\n");
-    fs::create_directories(t_.path() / "home");
+    // The desktop as a desktop session names it: a localized folder in the user-dirs file.
+    WriteFile(t_.path() / "cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+    fs::create_directories(desk_);
     env_ = {{"XDG_CONFIG_HOME", t_ / "cfg"},
             {"XDG_DATA_HOME", t_ / "data"},
-            {"XDG_DESKTOP_DIR", t_ / "desk"},
             {"HOME", t_ / "home"},
             {"CV5_HEADLESS", "1"},
             {"CV5_FREE_BYTES", "10000000000"},
@@ -83,7 +84,7 @@ class Setup : public ::testing::Test {
   void ExpectNothingLeft(const RunResult& r) {
     EXPECT_FALSE(fs::exists(t_.path() / "inst")) << r.err;
     EXPECT_TRUE(Tree(t_.path() / "data").empty());
-    EXPECT_TRUE(Tree(t_.path() / "desk").empty());
+    EXPECT_TRUE(Tree(desk_).empty());
     for (const std::string& p : Tree(t_.path())) EXPECT_EQ(p.find("cv5-"), std::string::npos) << p;
     ScopedEnv cfg("XDG_CONFIG_HOME", t_ / "cfg");
     EXPECT_FALSE(plat::RegKeyExists(plat::RegRoot::LocalMachine, kUninstallKey));
@@ -92,7 +93,17 @@ class Setup : public ::testing::Test {
     EXPECT_EQ(r.err.find("alloc_"), std::string::npos) << r.err;
   }
 
+  // Everything an installation may touch: the install folder, the menu, the home folder (with the
+  // desktop) and the configuration (with the registry store).
+  std::map<std::string, std::string> State() {
+    std::map<std::string, std::string> all;
+    for (const char* part : {"inst", "data", "home", "cfg"})
+      for (const auto& [rel, what] : Snapshot(t_.path() / part)) all[std::string(part) + "/" + rel] = what;
+    return all;
+  }
+
   TempDir t_;
+  fs::path desk_ = t_.path() / "home/桌面";
   std::string folder_ = t_ / "inst/Corvanta5";
   std::map<std::string, std::string> staged_;
   std::map<std::string, std::string> env_;
@@ -133,8 +144,8 @@ TEST_F(Setup, TwoDiscInstallLeavesFilesRegistryAndShortcuts) {
 
   fs::path group = t_.path() / "data/applications/MORVEL/Corvanta5";
   EXPECT_EQ(Tree(group), (std::set<std::string>{"Corvanta5.desktop", "解除安裝.desktop", "Talmora官方網頁.url"}));
-  EXPECT_EQ(Tree(t_.path() / "desk"), (std::set<std::string>{"Corvanta5.desktop"}));
-  for (const fs::path& link : {group / "Corvanta5.desktop", t_.path() / "desk/Corvanta5.desktop"}) {
+  EXPECT_EQ(Tree(desk_), (std::set<std::string>{"Corvanta5.desktop"}));
+  for (const fs::path& link : {group / "Corvanta5.desktop", desk_ / "Corvanta5.desktop"}) {
     std::string text = ReadFile(link);
     EXPECT_EQ(DesktopValue(text, "Exec"), "\"" + folder_ + "/CV5\"") << text;
     EXPECT_EQ(DesktopValue(text, "Path"), folder_);
@@ -189,6 +200,53 @@ TEST_F(Setup, CancelInTheMiddleRemovesOnlyWhatItCreated) {
   EXPECT_EQ(Tree(t_.path() / "inst"), (std::set<std::string>{"Corvanta5/", "Corvanta5/keep.txt"}));
   EXPECT_EQ(ReadFile(fs::path(folder_) / "keep.txt"), "was here before");
   fs::remove_all(t_.path() / "inst");
+  ExpectNothingLeft(r);
+}
+
+// Running setup again into the folder of an installed game and stopping it part way, by a cancel
+// answered Yes or by a broken disc of the new set, leaves the earlier installation as it was: every
+// file (the program with its bytes and mode), the shortcuts and the registry store.
+TEST_F(Setup, AStoppedReinstallLeavesTheInstalledGameAsItWas) {
+  ASSERT_EQ(Disc("discs").code, 0);
+  ASSERT_EQ(Install(t_ / "discs").code, 0);
+  WriteFile(fs::path(folder_) / "sub/功能.txt", "the user's own text under a name the discs use");
+  const std::map<std::string, std::string> before = State();
+  ASSERT_NE(before.at("inst/Corvanta5/CV5").find("file 7"), std::string::npos) << before.at("inst/Corvanta5/CV5");
+
+  // The new version: other bytes in every file.
+  for (auto& [rel, data] : staged_) WriteFile(t_.path() / "stage" / rel, data + "; version 2");
+  struct Case {
+    const char* name;
+    const char* fault;  // null: cancelled
+    const char* cancel_after;
+  } cases[] = {{"cancel early", nullptr, "2"}, {"cancel late", nullptr, "9"}, {"broken disc", "corrupt", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string discs = std::string("v2-") + (c.fault ? c.fault : "discs");
+    ASSERT_EQ(Disc(discs, c.fault ? std::string("--fault ") + c.fault : "").code, 0);
+    std::map<std::string, std::string> env = env_;
+    if (c.cancel_after) {
+      env["CV5_CANCEL_AFTER"] = c.cancel_after;
+      env["CV5_MSGBOX"] = "=yes";
+    }
+    RunResult r = RunIn(t_.path() / "run", env, Tool("setup") + " " + ShellQuote(t_ / discs));
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(State(), before) << r.err;
+    EXPECT_EQ(r.err.find("Some file is not close"), std::string::npos) << r.err;
+  }
+}
+
+// A header whose disc count does not fit a signed number: refused as bad data, nothing installed.
+TEST_F(Setup, AHugeDiscCountIsBadData) {
+  ASSERT_EQ(Disc("discs").code, 0);
+  std::string cd1 = ReadFile(t_.path() / "discs/cd1");
+  ASSERT_GT(cd1.size(), 168u);
+  cd1.replace(160, 4, std::string("\x00\x00\x00\x80", 4));
+  WriteFile(t_.path() / "discs/cd1", cd1);
+  RunResult r = Install(t_ / "discs");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("msgbox: error: data error -> ok"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("安裝成功"), std::string::npos) << r.err;
   ExpectNothingLeft(r);
 }
 

@@ -11,6 +11,7 @@
 #include "installer/a_install/setup_undo.h"
 #include "installer/a_lib/a_alloc.h"
 #include "installer/a_lib/a_file.h"
+#include "installer/engine_fixture.h"
 #include "installer/test_util.h"
 #include "platform/big5.h"
 #include "platform/dialog.h"
@@ -20,57 +21,6 @@
 using namespace insttest;
 
 namespace {
-
-// In-process dialogs run without a display whatever the test runner's environment says.
-const int kHeadless = setenv("CV5_HEADLESS", "1", 1);
-
-std::string Path(const std::string& s) { return s + std::string(1, '\0'); }
-
-// A test workplace: XDG folders, a source folder of discs and an install folder below the temp root.
-class Engine : public ::testing::Test {
- protected:
-  Engine()
-      : cfg_("XDG_CONFIG_HOME", t_ / "cfg"),
-        data_("XDG_DATA_HOME", t_ / "data"),
-        desk_("XDG_DESKTOP_DIR", t_ / "desk"),
-        cwd_(t_.path()) {}
-
-  void WriteDiscs(const std::vector<std::string>& discs, uint32_t total, uint32_t count = 0) {
-    setup_disc_header h;
-    std::strcpy(h.company, "MORVEL");
-    std::strcpy(h.product, "Corvanta5");
-    std::strcpy(h.uninstall_key, "CV5KEY");
-    std::strcpy(h.program, "CV5");
-    h.disc_count = count ? count : static_cast<uint32_t>(discs.size());
-    h.total = total;
-    uint8_t head[kDiscHeaderSize];
-    setup_header_to_bytes(h, head);
-    for (size_t i = 0; i < discs.size(); ++i) {
-      std::string bytes = i == 0 ? std::string(reinterpret_cast<char*>(head), kDiscHeaderSize) : std::string();
-      WriteFile(t_.path() / "src" / ("cd" + std::to_string(i + 1)), bytes + discs[i]);
-    }
-  }
-
-  int Install(setup_disc_callback disc = nullptr) {
-    int r = setup_install(install_.c_str(), (t_ / "src").c_str(), "Uninstall", disc, progress_);
-    if (r) setup_undo_commit();
-    return r;
-  }
-
-  TempDir t_;
-  ScopedEnv cfg_, data_, desk_;
-  ScopedCwd cwd_;
-  std::string install_ = t_ / "inst/Game";
-  setup_progress_callback progress_ = [](int p) {
-    percents().push_back(p);
-    return 1;
-  };
-  static std::vector<int>& percents() {
-    static std::vector<int> p;
-    return p;
-  }
-  void SetUp() override { percents().clear(); }
-};
 
 TEST_F(Engine, RecordsProgressAndUnknownOpcodes) {
   std::string d = setup_disc_record(kOpFolder, Path("\\sub")) + setup_disc_record(kOpFile, Path("\\sub\\a.txt")) +
@@ -247,6 +197,9 @@ TEST(DiscFormat, HeaderRules) {
     return setup_header_valid(h);
   };
   EXPECT_FALSE(with([](setup_disc_header& h) { h.disc_count = 0; }));
+  EXPECT_TRUE(with([](setup_disc_header& h) { h.disc_count = kDiscMaxCount; }));
+  EXPECT_FALSE(with([](setup_disc_header& h) { h.disc_count = kDiscMaxCount + 1; }));
+  EXPECT_FALSE(with([](setup_disc_header& h) { h.disc_count = 0x80000000u; }));
   EXPECT_FALSE(with([](setup_disc_header& h) { h.total = 0; }));
   EXPECT_FALSE(with([](setup_disc_header& h) { std::strcpy(h.company, ".."); }));
   EXPECT_FALSE(with([](setup_disc_header& h) { std::strcpy(h.product, "a\\b"); }));
@@ -311,7 +264,6 @@ class FolderDialog : public Engine {
     setup_front() = setup_front_state{};
     setup_front().source_folder = t_ / "src";
   }
-  ScopedEnv home_{"HOME", t_.path().string()};
 };
 
 TEST_F(FolderDialog, ProposesTheGamesFolderAndBrowseAppendsTheProduct) {

@@ -1,15 +1,19 @@
 // Helpers of the installer tests: temporary folders, files, environment overrides and runs of the
 // built programs (setup, cvtool) with their exit code and standard error.
 #pragma once
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "platform/test_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +52,38 @@ inline std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-// Sets an environment variable for the scope of the object (unset again, or the old value back).
+// Every entry below root with what makes it what it is: a file's mode and bytes, a link's target, a
+// folder's mode. Equal snapshots mean the tree is byte for byte the same.
+inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(root, ec))) return out;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    struct stat st {};
+    lstat(it->path().c_str(), &st);
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o ", static_cast<unsigned>(st.st_mode & 07777));
+    std::string& what = out[fs::relative(it->path(), root).string()];
+    if (S_ISLNK(st.st_mode)) {
+      what = "link to " + fs::read_symlink(it->path(), ec).string();
+    } else if (S_ISDIR(st.st_mode)) {
+      what = std::string("folder ") + mode;
+    } else {
+      what = std::string("file ") + mode + ReadFile(it->path());
+    }
+  }
+  return out;
+}
+
+// Sets an environment variable for the scope of the object (unset again, or the old value back); the
+// program's test settings are read again when it is one of theirs.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
     setenv(name, value.c_str(), 1);
+    Reread();
   }
   ~ScopedEnv() {
     if (had_) {
@@ -61,9 +91,14 @@ class ScopedEnv {
     } else {
       unsetenv(name_.c_str());
     }
+    Reread();
   }
 
  private:
+  void Reread() const {
+    if (name_.rfind("CV5_", 0) == 0) plat::ReloadTestSettings();
+  }
+
   std::string name_, old_;
   bool had_ = false;
 };

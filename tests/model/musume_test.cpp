@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "core/byte_stream.h"
 #include "model/calendar.h"
@@ -111,6 +113,64 @@ TEST(MusumeParams, RefusedIgnoredAndUnknownCodes) {
   d.m.SetParam(0x304, -100);
   EXPECT_EQ(d.Get(0x308), 0);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Which codes are read at all, and which of those a write refuses or ignores (the rest store).
+TEST(MusumeParams, EveryCodeIsReadRefusedIgnoredOrStoredAsListed) {
+  const std::pair<int, int> read[] = {{0x003, 0x011}, {0x024, 0x026}, {0x100, 0x106}, {0x200, 0x203},
+                                      {0x300, 0x308}, {0x380, 0x382}, {0x400, 0x403}, {0x500, 0x500},
+                                      {0x600, 0x60E}, {0x61F, 0x61F}, {0x680, 0x692}, {0xA01, 0xA0E}};
+  const int refused[] = {0x00C, 0x00F, 0x010, 0x011, 0x025, 0x026, 0x201, 0x202,
+                         0x380, 0x381, 0x382, 0x403, 0x500, 0x60D, 0x60E, 0x61F};
+  const int ignored[] = {0x003, 0x007, 0x008, 0x308};
+  auto listed = [](auto& list, int code) {
+    for (const auto& e : list)
+      if constexpr (std::is_same_v<std::decay_t<decltype(e)>, int>) {
+        if (e == code) return true;
+      } else if (code >= e.first && code <= e.second) {
+        return true;
+      }
+    return false;
+  };
+  Daughter d;
+  MsgBoxRecorder boxes;
+  for (int code = 0; code <= 0xB00; ++code) {
+    MusumeParam p;
+    p.code = code;
+    const bool is_read = listed(read, code);
+    ASSERT_EQ(d.m.GetParam(&p) == 0, is_read) << std::hex << code;
+    if (!is_read) continue;
+    ByteWriter before;
+    d.m.Save(before);
+    const int rc = d.m.SetParam(code, p.value == p.max ? p.min : p.max);
+    ByteWriter after;
+    d.m.Save(after);
+    if (listed(refused, code)) {
+      EXPECT_EQ(rc, kCharaOutOfRange) << std::hex << code;
+      EXPECT_EQ(after.Bytes(), before.Bytes()) << std::hex << code;
+    } else if (listed(ignored, code)) {
+      EXPECT_EQ(rc, 0) << std::hex << code;
+      EXPECT_EQ(after.Bytes(), before.Bytes()) << std::hex << code;
+    } else {
+      EXPECT_EQ(rc, 0) << std::hex << code;
+    }
+  }
+}
+
+// Effect amounts reach the written values and the battle bonuses, and no other code.
+TEST(MusumeParams, EffectsReachOnlyTheirCodes) {
+  auto accepted = [](int code) {
+    return code == 0x024 || (code >= 0x100 && code <= 0x106) || code == 0x200 || (code >= 0x300 && code <= 0x308) ||
+           (code >= 0x602 && code <= 0x60C) || code == 0x60E;
+  };
+  Daughter d;
+  MsgBoxRecorder boxes;
+  for (int code = 0; code <= 0xB00; ++code) {
+    boxes.boxes.clear();
+    const int rc = d.m.CalcEffectParam(code, 100);
+    EXPECT_EQ(rc == 0, accepted(code)) << std::hex << code;
+    EXPECT_EQ(boxes.boxes.empty(), accepted(code)) << std::hex << code;
+  }
 }
 
 TEST(MusumeParams, BodyValues) {

@@ -1,6 +1,10 @@
 // The registry store, the shell's special folders and Desktop Entry shortcuts, the disk stand-in and
 // the dialog stand-in's scripted modal loop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <set>
 
 #include "installer/test_util.h"
 #include "platform/big5.h"
@@ -66,18 +70,47 @@ TEST(Registry, RefusesEmptyKeyComponents) {
 }
 
 TEST(Shell, SpecialFoldersFollowXdg) {
+  TempDir t;
   ScopedEnv home("HOME", "/home/someone");
   {
     ScopedEnv data("XDG_DATA_HOME", "/x/data");
+    ScopedEnv config("XDG_CONFIG_HOME", t.path().string());
     ScopedEnv desk("XDG_DESKTOP_DIR", "/x/desk");
+    WriteFile(t.path() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
     EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Programs), "/x/data/applications");
-    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/x/desk");
+    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/home/someone/桌面") << "the file counts";
+    WriteFile(t.path() / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n");
+    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/x/desk") << "no entry: the variable";
+    WriteFile(t.path() / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "") << "the home folder: no desktop";
   }
   unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DESKTOP_DIR");
+  // No user-dirs file below ~/.config: the usual name.
   EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Programs), "/home/someone/.local/share/applications");
   EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::Desktop), "/home/someone/Desktop");
   EXPECT_EQ(plat::GetSpecialFolderPath(plat::SpecialFolder::ProgramFiles), "/home/someone/Games");
+}
+
+TEST(Shell, UserDirsEntriesAreReadAsTheUserDirsFileDefinesThem) {
+  struct Case {
+    const char* text;
+    const char* desktop;
+  } cases[] = {
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "/h/Desktop"},
+      {"  XDG_DESKTOP_DIR=\"$HOME/My \\\"Desk\\\"\"\n", "/h/My \"Desk\""},
+      {"XDG_DESKTOP_DIR=\"/srv/desk/\"\n", "/srv/desk"},
+      {"XDG_DESKTOP_DIR=\"$HOME\"\n", "/h"},
+      {"# XDG_DESKTOP_DIR=\"$HOME/commented\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"relative/desk\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"$HOMEdesk\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"$HOME/unclosed\n", ""},
+      {"XDG_DESKTOP_DIR=$HOME/unquoted\n", ""},
+      {"XDG_DESKTOP_DIRS=\"$HOME/other\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"$HOME/first\"\nXDG_DESKTOP_DIR=\"$HOME/last\"\n", "/h/last"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::UserDirFromConfig(c.text, "XDG_DESKTOP_DIR", "/h/"), c.desktop) << c.text;
 }
 
 TEST(Shell, ExecQuotingFollowsTheDesktopEntryRules) {
@@ -126,9 +159,38 @@ TEST(Shell, ShortcutIsADesktopFile) {
   EXPECT_FALSE(fs::exists(t / "other.desktop"));
 }
 
+// A link at the shortcut's file: the link is replaced by the entry; its target is neither written
+// nor made runnable.
+TEST(Shell, AShortcutReplacesALinkAndNeverWritesThroughIt) {
+  TempDir t;
+  WriteFile(t.path() / "target.txt", "not a shortcut");
+  chmod((t / "target.txt").c_str(), 0600);
+  fs::create_symlink(t.path() / "target.txt", t.path() / "Game.desktop");
+  plat::ShortcutInfo s;
+  s.target = "/opt/CV5";
+  ASSERT_EQ(plat::CreateShortcut(s, t / "Game.lnk"), plat::kShortcutOk);
+  EXPECT_EQ(ReadFile(t.path() / "target.txt"), "not a shortcut");
+  struct stat st {};
+  ASSERT_EQ(stat((t / "target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(lstat((t / "Game.desktop").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_NE(ReadFile(t.path() / "Game.desktop").find("\nExec=\"/opt/CV5\"\n"), std::string::npos);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(t.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Game.desktop", "target.txt"})) << "no temporary file is left";
+
+  // A folder at the name cannot be replaced: the shortcut fails and the folder stays.
+  fs::create_directory(t.path() / "Dir.desktop");
+  EXPECT_EQ(plat::CreateShortcut(s, t / "Dir.lnk"), plat::kShortcutWriteFailed);
+  EXPECT_TRUE(fs::is_directory(t.path() / "Dir.desktop"));
+}
+
 TEST(Disk, FreeSpaceOfTheNearestExistingAncestor) {
   TempDir t;
   unsetenv("CV5_FREE_BYTES");
+  plat::ReloadTestSettings();
   uint64_t here = plat::DiskFreeBytes(t.path().string());
   EXPECT_GT(here, 0u);
   uint64_t below = plat::DiskFreeBytes((t.path() / "not/yet/made").string());
@@ -187,6 +249,16 @@ TEST(Dialog, ScriptStepsDriveModalDialogsInOrder) {
   std::string error;
   EXPECT_FALSE(plat::SetDialogScript("press x", &error));
   EXPECT_FALSE(plat::SetDialogScript("hello", &error));
+}
+
+TEST(Dialog, TheFolderBrowserSpeaksTheProgramsLanguage) {
+  plat::DialogTemplate t = plat::FolderBrowserTemplate(B5("請選擇資料夾"));
+  EXPECT_EQ(plat::Big5ToUtf8(t.title), "請選擇資料夾");
+  std::map<int, std::string> labels;
+  for (const plat::Control& c : t.controls)
+    if (c.kind == plat::ControlKind::Button || c.kind == plat::ControlKind::DefaultButton)
+      labels[c.id] = plat::Big5ToUtf8(c.text);
+  EXPECT_EQ(labels, (std::map<int, std::string>{{plat::kFolderUpId, "上一層"}, {1, "確定"}, {2, "取消"}}));
 }
 
 TEST(Dialog, FolderBrowserTakesAnExistingFolderOnly) {

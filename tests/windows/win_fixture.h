@@ -110,7 +110,7 @@ class WinTest : public GraphicsTest {
     App.ScreenChanged = 0;
     fonts = std::make_unique<FontSet>();
     cFontSet = fonts.get();
-    for (int k : {kTestKind, kMultiKind, 7, 17}) WinKindSetFactoryForTest(k, &MakeTestWin);
+    for (int k : {kTestKind, kMultiKind, kScheduleKind, kFaceKind}) WinKindSetFactoryForTest(k, &MakeTestWin);
     cWinMan = new WinMan;
   }
   void TearDown() override {
@@ -154,8 +154,10 @@ class WinTest : public GraphicsTest {
   }
   static int32_t HandleOf(const BaseWin* w) { return w ? w->GetHandle() : 0; }
 
-  static constexpr int kTestKind = 12;   // a single-open kind
-  static constexpr int kMultiKind = 18;  // a multi-open kind
+  static constexpr int kTestKind = WinKindNumber(WinKind::GntWin);      // a single-open kind
+  static constexpr int kMultiKind = WinKindNumber(WinKind::SelWin);     // a multi-open kind
+  static constexpr int kScheduleKind = WinKindNumber(WinKind::SchWin);  // stays in front
+  static constexpr int kFaceKind = WinKindNumber(WinKind::FaceWin);     // never raised by a click
   static inline TempDir* folder = nullptr;
   std::unique_ptr<FontSet> fonts;
   std::unique_ptr<InputScript> input;

@@ -115,7 +115,7 @@ TEST_F(WinTest, OrderGivesDepthsFrontFirst) {
 }
 
 TEST_F(WinTest, ScheduleWindowStaysInFront) {
-  TestWin* sch = OpenWin(7, 300, 300);
+  TestWin* sch = OpenWin(kScheduleKind, 300, 300);
   TestWin* a = OpenWin(kMultiKind, 0, 0);
   EXPECT_EQ(cWinMan->Front(), HandleOf(sch));
   EXPECT_EQ(cWinMan->Order()[1], HandleOf(a));
@@ -159,7 +159,7 @@ TEST_F(WinTest, PressRaisesUnlessLockedModalOrFace) {
   Click(420, 60);
   EXPECT_EQ(cWinMan->Front(), HandleOf(front));
 
-  TestWin* face = OpenWin(17, 0, 300);
+  TestWin* face = OpenWin(kFaceKind, 0, 300);
   TestWin* top = OpenWin(kMultiKind, 400, 300);
   Rest(0, 599);
   Click(20, 360);

@@ -83,7 +83,7 @@ double ThreadSeconds() {
 
 // Times `parts` of scene A on `path`, each iteration preceded by a memcpy of one frame done twice
 // and timed the second time, with both frames in cache (not counted in the iteration time); reports
-// both medians (thread CPU time) and their ratio.
+// both medians (thread CPU time) and their ratio, and the fastest of each.
 void RunScene(benchmark::State& state, Path path, int parts) {
   if (!plat::raster::PathSupported(path)) {
     state.SkipWithError("path not supported on this CPU");
@@ -118,8 +118,8 @@ void RunScene(benchmark::State& state, Path path, int parts) {
   state.counters["memcpy_us"] = copy * 1e6;
   state.counters["scene_us"] = draw * 1e6;
   state.counters["x_memcpy"] = draw / copy;
-  state.counters["min_us"] = *std::min_element(draws.begin(), draws.end()) * 1e6;
-  state.counters["cmin_us"] = *std::min_element(copies.begin(), copies.end()) * 1e6;
+  state.counters["scene_min_us"] = *std::min_element(draws.begin(), draws.end()) * 1e6;
+  state.counters["memcpy_min_us"] = *std::min_element(copies.begin(), copies.end()) * 1e6;
   state.SetLabel(plat::raster::PathName(path));
 }
 

@@ -56,11 +56,10 @@ void MakeRow(const Kernels& kernels, const Entry& e, uint32_t* out, const uint32
     kernels.shade(out, from, e.c1 - e.c0, e.modulate, e.sub);
 }
 
-// Smallest and largest+1 of a table.
+// Smallest and largest+1 of a texel table: the mapping is monotonic, so they are at its ends.
 void Range(const int32_t* v, size_t n, int* lo, int* hi) {
-  auto [mn, mx] = std::minmax_element(v, v + n);
-  *lo = *mn;
-  *hi = *mx + 1;
+  *lo = std::min(v[0], v[n - 1]);
+  *hi = std::max(v[0], v[n - 1]) + 1;
 }
 
 }  // namespace
@@ -188,9 +187,8 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
     const size_t n = static_cast<size_t>(p.x1 - p.x0), m = static_cast<size_t>(p.y1 - p.y0);
     const int32_t* c = cols_.data() + p.cols;
     const int32_t* r = rows_.data() + p.rows;
-    p.fetch = Fetch::Unit;
-    for (size_t i = 1; i < n && p.fetch == Fetch::Unit; ++i)
-      if (c[i] != c[i - 1] + 1) p.fetch = Fetch::Table;
+    // A monotonic table runs on by one exactly when its ends are n - 1 apart, rising.
+    p.fetch = c[n - 1] - c[0] == static_cast<int32_t>(n - 1) ? Fetch::Unit : Fetch::Table;
     // Subtract: texel alpha minus colour alpha, and the alpha factor of the multiply becomes 255.
     const bool sub = pc.op == AlphaOp::Subtract;
     p.modulate = sub ? 0xFF000000u | (pc.colour & 0x00FFFFFF) : pc.colour;
@@ -205,7 +203,7 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       e.pixels += n * m;
       e.rows_used += m;
       e.users += 1;
-      for (size_t i = 1; i < m && !e.repeats_rows; ++i) e.repeats_rows = r[i] == r[i - 1];
+      e.repeats_rows = e.repeats_rows || static_cast<size_t>(r1 - r0) < m;
     }
     prepared_.push_back(p);
   }

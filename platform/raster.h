@@ -73,10 +73,12 @@ enum class Fetch : uint8_t { Unit, Window1, Window2, Table };
 
 // Draws pieces in order into a target. Keeps its scratch tables between calls (no allocation once
 // warm). Works in horizontal bands so the target rows stay in cache. The SIMD paths also copy opaque
-// unshaded rows as they are, shade texels once where the pixels of a call reuse them (scaled up, or
-// the same texture, rectangle and colour drawn again) and multiply them by their alpha too where the
-// reuse is larger, and fetch scaled rows through texel windows; the scalar path is the reference and applies the rules
-// pixel by pixel.
+// unshaded rows as they are (or, when the next piece blends over the same columns, let it read them
+// from the texels), shade texels once where the pixels of a call reuse them (scaled up, or the same
+// texture, rectangle and colour drawn again) and multiply them by their alpha too where the reuse is
+// larger, fetch scaled rows through texel windows, and stop testing for all-opaque or all-clear
+// groups in a block whose first row had none; the scalar path is the reference and applies the rules
+// pixel by pixel. Every path gives the same bytes.
 class PieceRasterizer {
  public:
   void Draw(const Surface& target, std::span<const Piece> pieces, Path path);

@@ -259,6 +259,7 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
   auto copies = [&](const Prepared& p) { return !reference && p.fetch == Fetch::Unit && p.identity; };
   for (int band = 0; band < target.height; band += static_cast<int>(kBandRows)) {
     const int band_end = std::min(band + static_cast<int>(kBandRows), target.height);
+    int handed_count = 0;  // rows handed on and not yet drawn
     for (size_t j = 0; j < prepared_.size(); ++j) {
       const Prepared& p = prepared_[j];
       const int y0 = std::max(p.y0, band), y1 = std::min(p.y1, band_end);
@@ -307,14 +308,29 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       const uint32_t** handed = handed_.data();  // by target row in the band
       uint32_t* dst = target.pixels + static_cast<size_t>(y0) * target.pitch + p.x0;
       int count = 0;
+      if (!copy && !transient && handed_count == 0) {
+        // Every row to the kernel, from the texture or from texels shaded beforehand.
+        const uint32_t* const base = rows_base ? rows_base : texels;
+        const int bias = rows_base ? first_row : 0;
+        const size_t words = rows_base ? row_words : pitch;
+        for (int k = 0; k < y1 - y0; ++k, dst += target.pitch) {
+          src_out[k] = base + static_cast<size_t>(texel_rows[k] - bias) * words;
+          dst_out[k] = dst;
+          under_out[k] = dst;
+        }
+        b.count = y1 - y0;
+        kernels.row(b);
+        continue;
+      }
       for (int k = 0; k < y1 - y0; ++k, dst += target.pitch) {
         const int texel_row = texel_rows[k];
         const uint32_t* row = texels + static_cast<size_t>(texel_row) * pitch;
         const int y = y0 + k;
         if (copy && tex.RowOpaque(texel_row)) {
-          if (over && y >= over->y0 && y < over->y1)
+          if (over && y >= over->y0 && y < over->y1) {
             handed[y - band] = row + copy_from;
-          else
+            ++handed_count;
+          } else
             std::memcpy(dst, row + copy_from, copy_bytes);
           continue;
         }
@@ -331,6 +347,7 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
         if (handed[y - band]) {
           under_out[count] = handed[y - band];
           handed[y - band] = nullptr;
+          --handed_count;
         }
         ++count;
       }

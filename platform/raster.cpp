@@ -245,7 +245,9 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
         p.ready = -1;
       } else {
         // Ready rows hold texel columns [c0, c1) from 0.
-        for (size_t i = p.cols; i < p.cols + static_cast<size_t>(p.x1 - p.x0); ++i) cols_[i] -= e.c0;
+        const int c0 = e.c0;
+        int32_t* c = cols_.data() + p.cols;
+        for (int i = 0, n = p.x1 - p.x0; i < n; ++i) c[i] -= c0;
         row_len = e.stride;
       }
     }

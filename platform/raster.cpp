@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kBandRows = 32;
 constexpr size_t kReadyLookBack = 32;
 constexpr size_t kHandOnLookAhead = 8;
+constexpr size_t kReadyBudget = size_t{4} << 20;  // words of texels shaded beforehand per call (16 MB)
 
 Path InitialPath() {
   const std::string& name = GetTestSettings().raster;
@@ -224,8 +225,13 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
       lines = std::max(lines, row_words * kBandRows);
       continue;
     }
+    const size_t words = static_cast<size_t>(e.r1 - e.r0) * row_words;
+    if (arena + words > kReadyBudget) {  // keep the scratch bounded: shade the rest per pixel
+      e.enabled = false;
+      continue;
+    }
     e.offset = arena;
-    arena += static_cast<size_t>(e.r1 - e.r0) * row_words;
+    arena += words;
   }
   if (ready_pixels_.size() < arena) ready_pixels_.resize(arena);
   if (lines_.size() < lines) lines_.resize(lines);

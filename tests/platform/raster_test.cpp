@@ -406,6 +406,14 @@ void HandOnScene(SceneKit& kit) {
   }
 }
 
+// Two large rectangles each drawn five times with its own colour: more texels to shade beforehand than
+// one call keeps, so the second is shaded pixel by pixel.
+void LargeScene(SceneKit& kit) {
+  plat::Texture* big = kit.Make(1024, 1024, SceneKit::kAny);
+  const uint32_t colours[] = {kit.Colour(), kit.Colour()};
+  for (int k = 0; k < 10; ++k) kit.Draw(big, {0, 0, 1024, 1024}, 800.0f / 1024, 600.0f / 1024, 0, 0, colours[k % 2]);
+}
+
 // A texture drawn, then changed (made translucent) while the same sprite interface draws it again:
 // the second call must see the new texels, not what it learnt of the old ones.
 void RelockScene(SceneKit& kit) {
@@ -428,7 +436,8 @@ TEST(RasterPaths, EveryPathMatchesTheScalarReference) {
     uint32_t seeds;
   };
   const Case cases[] = {{"random", RandomScene, 12}, {"copy", CopyScene, 2},     {"scaled", ScaledScene, 3},
-                        {"repeat", RepeatScene, 3},  {"relock", RelockScene, 2}, {"hand-on", HandOnScene, 3}};
+                        {"repeat", RepeatScene, 3},  {"relock", RelockScene, 2}, {"hand-on", HandOnScene, 3},
+                        {"large", LargeScene, 1}};
   int compared = 0;
   for (Path path : {Path::Sse2, Path::Avx2}) {
     if (!plat::raster::PathSupported(path)) continue;

@@ -67,6 +67,7 @@ __attribute__((target("avx2"))) int BlendRange(const RowBlock& b, int first, int
     const bool moved = under != dst;
     const int32_t* g = b.groups;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8, g += kGroupInts) {
       __m256i off = zero;
       if constexpr (kFetch == Fetch::Window1 || kFetch == Fetch::Window2) off = Load(g + 1);

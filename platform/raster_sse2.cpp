@@ -61,6 +61,7 @@ __attribute__((target("sse2"))) int BlendRange(const RowBlock& b, int first, int
     const uint32_t* under = b.unders[r];
     const bool moved = under != dst;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4) {
       __m128i t = Texels<kFetch>(src, b, i);
       if constexpr (kSource == Source::Ready) {

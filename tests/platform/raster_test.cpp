@@ -276,12 +276,12 @@ struct SceneKit {
   plat::Texture* Runs(int w, int h) {
     plat::Texture* t = Make(w, h, kAny);
     plat::LockedRect lr;
-    const_cast<plat::Texture*>(t)->Lock(&lr);
+    t->Lock(&lr);
     for (int p = 0; p < w * h; ++p) {
       const int kind = (p / 16 + p / w) % 3;
       if (kind < 2) lr.pixels[p] = (lr.pixels[p] & 0x00FFFFFF) | (kind == 0 ? 0xFF000000u : 0u);
     }
-    const_cast<plat::Texture*>(t)->Unlock();
+    t->Unlock();
     return t;
   }
   void Draw(const plat::Texture* t, plat::Rect src, float sx, float sy, float x, float y, uint32_t colour,

@@ -7,6 +7,8 @@
 #include "core/mime.h"
 #include "core/spr.h"
 #include "core/tpx.h"
+#include "core/ui_queries.h"
+#include "model/moe.h"
 #include "model/musume_codes.h"
 #include "room_fixture.h"
 
@@ -170,6 +172,31 @@ TEST_F(BdyTest, SlidesRunFromAndToTheSides) {
   EXPECT_EQ(bdy.IsShown(h), 0);
   EXPECT_EQ(bdy.Get(h)->X(), 400);
   EXPECT_EQ(Body(h)->x, 144);
+}
+
+TEST_F(BdyTest, TheFiguresTipWaitsWhileAStandingPictureIsUp) {
+  Moe moe;
+  moe.SetActive(1);
+  moe.NextAction();
+  int32_t h = 0;
+  ASSERT_EQ(bdy.Create(&h), 0);
+  ASSERT_EQ(bdy.Load(h), 0);
+  ASSERT_EQ(bdy.Show(h), 0);
+  for (int i = 0; i < 45; ++i)
+    Frame([&] {
+      bdy.Step();
+      moe.Step();
+    });
+  ASSERT_EQ(UiAnyBodyMoving(), 1);
+  EXPECT_EQ(cTips->Shown(), 0);
+  ASSERT_EQ(bdy.Hide(h), 0);
+  for (int i = 0; i < 45; ++i)
+    Frame([&] {
+      bdy.Step();
+      moe.Step();
+    });
+  EXPECT_EQ(UiAnyBodyMoving(), 0);
+  EXPECT_EQ(cTips->Shown(), 1);  // resting over the figure
 }
 
 }  // namespace

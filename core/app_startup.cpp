@@ -22,6 +22,7 @@
 #include "core/mime_ctrl.h"
 #include "core/pad.h"
 #include "core/pkgf.h"
+#include "core/save_export.h"
 #include "core/snd_man.h"
 #include "core/spr.h"
 #include "core/tex_man.h"
@@ -208,9 +209,13 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // 13. Keyboard and mouse; the program goes on without them when they cannot be made.
   Step("PADinit");
   PADinit();
-  // 14. The message buffer and the menu's state; the recent export folders join here.
+  // 14. The message buffer, the menu's state and the recent export folders; the window's private
+  // messages 8 and 9 open the export and import dialogs.
   ClearMessage();
   MenuUpdate();
+  ExportClearRecent();
+  gWndHandlers.export_dialog = [] { ExportRunDialog(); };
+  gWndHandlers.import_dialog = [] { ImportRunDialog(); };
   // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
   // manager after the calendar; adventure progress, characters and items after the cell animations;
   // standing pictures and the room scene after the picture layers; places last.

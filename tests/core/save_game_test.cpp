@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "core/app.h"
 #include "core/byte_stream.h"
@@ -125,6 +126,18 @@ TEST_F(SaveGameTest, SlotNamesAreTheGameFoldersCvxFiles) {
     EXPECT_EQ(LoadGame(slot), kSaveFailed) << slot;
   }
   EXPECT_TRUE(fs::is_empty(dir_.path()));
+
+  // A slot's file copied in with another letter case is the slot's file: loaded, and saved over.
+  Play(1);
+  ASSERT_EQ(SaveGame(3), 0);
+  fs::rename(SlotFile(3), dir_ / "cvx03.sav");
+  Play(2);
+  EXPECT_EQ(LoadGame(3), 0);
+  EXPECT_EQ(calendar_.GetHour(), 14);
+  EXPECT_EQ(SaveGame(3), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"cvx03.sav"});
 }
 
 TEST_F(SaveGameTest, TheHeaderHoldsWhatTheSaveScreenShows) {
@@ -246,6 +259,35 @@ TEST_F(SaveGameTest, ARefusedFileChangesNothing) {
   EXPECT_EQ(LoadGame(9), kSaveFailed);
   EXPECT_EQ(App.LastSaveVersion, 5);
   EXPECT_EQ(SaveGameBytes(), state);
+}
+
+// Mutated saves (run under the sanitizers): each is taken, or refused with the game as it was; a game
+// loaded from one saves again.
+TEST_F(SaveGameTest, MutatedSavesLoadOrChangeNothing) {
+  Play(1);
+  ASSERT_EQ(SaveGame(1), 0);
+  const Bytes good = ReadSlot(1);
+  std::mt19937 rng(2024);
+  for (int i = 0; i < 400; ++i) {
+    Bytes file = good;
+    const int edits = 1 + static_cast<int>(rng() % 6);
+    for (int e = 0; e < edits; ++e) {
+      // Most edits land in the header and the calendar, where the values are few and read as they are.
+      const size_t span = rng() % 2 ? kSaveHeaderSize + 24 : file.size();
+      file[rng() % span] = static_cast<uint8_t>(rng());
+    }
+    if (rng() % 4 == 0) file.resize(rng() % (file.size() + 1));
+    WriteSlot(5, file);
+    const Bytes before = SaveGameBytes();
+    const int result = LoadGame(5);
+    if (result != 0) {
+      EXPECT_EQ(result, kSaveFailed);
+      EXPECT_EQ(SaveGameBytes(), before) << "mutation " << i;
+    } else {
+      EXPECT_EQ(SaveGame(6), 0) << "mutation " << i;
+    }
+    Play(1);
+  }
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {

@@ -4,6 +4,7 @@
 // file layer reads) in core/game_folder.h.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,3 +90,13 @@ void AppSetDriveTypeHook(int (*is_cdrom)(char letter));
 // Test hook: while set, every creation and destruction step of start-up and teardown appends its
 // name ("TimerMan", "~Tsks", "GRPcreate", ...) in the order it runs.
 void AppSetStepLog(std::vector<std::string>* log);
+
+// A singleton of start-up not built yet, with the step it comes after in start-up and the one it comes
+// after in the teardown (a step name of the log above, or an earlier row's). Once built, it is made
+// and deleted at those places and its row goes.
+struct AppUnbuiltSingleton {
+  const char* name;
+  const char* created_after;
+  const char* deleted_after;
+};
+std::span<const AppUnbuiltSingleton> AppUnbuiltSingletons();

@@ -112,7 +112,7 @@ void StartPlatform() {
   AppResetLoopTicks();  // tick numbers and the fixed clock start together
   plat::ClearMessages();
   // A player sees real boxes; headless runs and scripted answers (CV5_MSGBOX) keep the logged form.
-  if (!ts.headless && !std::getenv("CV5_MSGBOX")) plat::gui::InstallScreenMessageBoxes();
+  if (!ts.headless && !ts.msgbox) plat::gui::InstallScreenMessageBoxes();
 }
 
 }  // namespace
@@ -159,22 +159,39 @@ void DbgCheckFile() {
   std::fclose(f);
 }
 
+namespace {
+
+// In creation order; their places in the code below are marked "not built yet".
+constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
+    {"SchMan", "Calendar", "~CharaMan"},   // the schedule manager
+    {"BouData", "MimeCtrl", "~TimerMan"},  // adventure progress
+    {"CharaMan", "BouData", "~ItemMan"},   // the character manager
+    {"ItemMan", "CharaMan", "~Tips"},      // the item manager, then its item list
+    {"Bdy", "TexMan", "~SpotMan"},         // the standing pictures
+    {"RoomScene", "Bdy", "~Bdy"},          // the room scene
+    {"SpotMan", "MEVEinit", "MEVEterm"},   // the places, then their list
+};
+
+}  // namespace
+
+std::span<const AppUnbuiltSingleton> AppUnbuiltSingletons() { return kUnbuiltSingletons; }
+
 int AppStartup(void* instance, int show_command, int* exit_code) {
   *exit_code = 0;
   StartPlatform();
-  // 1. Only one game at a time.
+  // Only one game at a time.
   if (AppFindInstance() != 0) return 0;
-  // 2, 3. The game folder and the export folder name.
+  // The game folder and the export folder name.
   FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
   std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");
-  // 4. The package layer, in loose-file mode.
+  // The package layer, in loose-file mode.
   PKGFinit();
   if (PKGFmount(nullptr) == 0) {
     ShowMessage(B5("ERROR"), B5("套裝檔案系統的格式化失敗了."));
     AppShutdown();
     return 0;
   }
-  // 5. The unlock registry, before the settings file that holds its flags; the pointers that teardown
+  // The unlock registry, before the settings file that holds its flags; the pointers that teardown
   // tests start cleared.
   Create("GalleryMan", cGalleryMan);
   cTimerMan = nullptr;
@@ -182,47 +199,41 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   cTexMan = nullptr;
   cBouData = nullptr;
   App.DebugMode = 0;
-  // 6. The debug marker.
+  // The debug marker.
   DbgCheckFile();
-  // 7. The settings' defaults, then the settings file (with the unlock flags).
+  // The settings' defaults, then the settings file (with the unlock flags).
   EnvSetDefaults();
   EnvRead();
-  // 8. One random generator for the whole program.
+  // One random generator for the whole program.
   const plat::TestSettings& ts = plat::GetTestSettings();
   plat::SeedRand(ts.seed ? *ts.seed : static_cast<uint32_t>(std::time(nullptr)));
-  // 9, 10. The window's mode and the flags.
+  // The window's mode and the application flags.
   GRPsetWindowInfo(App.EnvSettings[11] == 0);
   App.MenuLoopActive = App.MenuBarShown = App.CloseRequest = App.CloseNoAsk = 0;
   App.MenuSaveRequest = App.MenuLoadRequest = App.MenuTitleRequest = 0;
   App.DebugEscape = App.InFrame = App.SettingsChanged = App.LoadResume = 0;
   App.SystemCursorShown = 1;
   PopupSwitch = 1;
-  // 11. Window (with menu 104) and device.
+  // The window (with menu 104) and the device.
   MenuCreate();
   Step("GRPcreate");
   if (GRPcreate(instance, show_command) != 0) {
     AppShutdown();
     return 0;
   }
-  // 12. No input method on the game's window.
+  // No input method on the game's window.
   plat::DetachInputMethod();
-  // 13. Keyboard and mouse; the program goes on without them when they cannot be made.
+  // Keyboard and mouse; the program goes on without them when they cannot be made.
   Step("PADinit");
   PADinit();
-  // 14. The message buffer, the menu's state and the recent export folders; the window's private
-  // messages 8 and 9 open the export and import dialogs.
+  // The message buffer, the menu's state and the recent export folders.
   ClearMessage();
   MenuUpdate();
   ExportClearRecent();
-  gWndHandlers.export_dialog = [] { ExportRunDialog(); };
-  gWndHandlers.import_dialog = [] { ImportRunDialog(); };
-  // 15. The singletons in their order. Not built yet, and joining in these places: the schedule
-  // manager after the calendar; adventure progress, characters and items after the cell animations;
-  // standing pictures and the room scene after the picture layers; places last.
+  // The singletons in their order (kUnbuiltSingletons holds those not built yet).
   Create("FontSet", cFontSet);
   Step("VPinit");
   VPinit();
-  gWndHandlers.movie_event = VPevent;  // the window's private message 1
   Step("TPXinit");
   TPXinit();
   Step("SPRinit");
@@ -238,18 +249,22 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("Tsks", cTsks);
   Create("HitAreaMan", cHitAreaMan);
   Create("Calendar", cCalendar);
+  // Not built yet: the schedule manager.
   Create("MimeCtrl", cMimeCtrl);
+  // Not built yet: adventure progress, the character manager, the item manager.
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
+  // Not built yet: the standing pictures, the room scene.
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
   Create("Mscsr", cMscsr);
   Create("Tips", cTips);
   Step("MEVEinit");
   MEVEinit();
-  // 16. The boot task, the only task start-up makes.
+  // Not built yet: the places.
+  // The boot task, the only task start-up makes.
   Step("Tsks::Create(0x70)");
   cTsks->Create(0x70);
-  // 17. Frames may run.
+  // Frames may run.
   GrpState& g = GRPstate();
   g.initialised = 1;
   g.active = 1;
@@ -258,13 +273,14 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
 }
 
 void AppTeardown() {
-  // Not built yet, and leaving in these places: places, standing pictures and the room scene after
-  // the script system; items, characters and the schedule manager after the tooltips.
+  // The singletons in their teardown order; the places of those not built yet are marked as in start-up.
   Step("MEVEterm");
   MEVEterm();
+  // Not built yet: the places, the standing pictures, the room scene.
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
+  // Not built yet: the item manager, the character manager, the schedule manager.
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
   Destroy("~MimeCtrl", cMimeCtrl);
@@ -275,10 +291,9 @@ void AppTeardown() {
   delete lpcSndMan;
   lpcSndMan = nullptr;
   Destroy("~TimerMan", cTimerMan);
-  // Adventure progress leaves here.
+  // Not built yet: adventure progress.
   Step("VPterm");
   VPterm();
-  gWndHandlers.movie_event = nullptr;
   Step("SPRterm");
   SPRterm();
   Step("PADrelease");

@@ -256,3 +256,6 @@ int ImportRunDialog() {
                                        "將「Corvanta５」的記錄檔案，從任意資料夾匯入。"),
                               nullptr, ImportDlgProc);
 }
+
+void RunExportDialog() { ExportRunDialog(); }
+void RunImportDialog() { ImportRunDialog(); }

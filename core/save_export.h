@@ -48,6 +48,9 @@ int ExportBrowseFolder(plat::Window* dialog, std::string* path);
 // The procedures of dialogs 105 and 106.
 bool ExportDlgProc(plat::Window* w, plat::WinMsg msg, int id, plat::Painter* painter);
 bool ImportDlgProc(plat::Window* w, plat::WinMsg msg, int id, plat::Painter* painter);
-// Runs a dialog modally (the window procedure's private messages 8 and 9); its result.
+// Runs a dialog modally; its result (1 after OK, 0 when cancelled or closed).
 int ExportRunDialog();
 int ImportRunDialog();
+// The window procedure's private messages 8 and 9 (the owner hooks export_dialog, import_dialog).
+void RunExportDialog();
+void RunImportDialog();

@@ -1,9 +1,7 @@
-// The window manager's answers for the engine core, and storage of the hooks other owners install.
+// The window manager's answers for the engine core.
 #include "core/ui_queries.h"
 
 #include "windows/win_man.h"
-
-UiQueries gUiQueries;
 
 int32_t UiPartsTexture() { return cWinMan ? cWinMan->GetPartsTex() : 0; }
 

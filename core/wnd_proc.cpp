@@ -9,15 +9,18 @@
 #include "core/grp_window.h"
 #include "core/menu.h"
 #include "core/message.h"
+#include "core/owner_hooks.h"
 #include "core/vp.h"
 #include "platform/big5.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
-WndHandlers gWndHandlers;
-
 namespace {
+
+void RunHandler(void (*handler)()) {
+  if (handler) handler();
+}
 
 // The debug keys, in debug mode only.
 void OnKeyDown(uintptr_t scan) {
@@ -33,15 +36,9 @@ void OnKeyDown(uintptr_t scan) {
       PopupSwitch = was ? 0 : 1;
       break;
     }
-    case plat::kKeyHome:
-      if (gWndHandlers.debug_dialog) gWndHandlers.debug_dialog();
-      break;
+    case plat::kKeyHome: RunHandler(gOwnerHooks.debug_dialog); break;
     default: break;
   }
-}
-
-void RunHandler(void (*handler)()) {
-  if (handler) handler();
 }
 
 void OnActivate(bool activated) {
@@ -122,9 +119,9 @@ intptr_t WndProc(const plat::Message& m) {
     case plat::kMsgCommand:
       if (MenuCommand(static_cast<int>(m.wparam)) == 0) return 0;
       return plat::DefWindowProc(m);
-    case plat::kMsgApp + 1: RunHandler(gWndHandlers.movie_event); return 0;
-    case plat::kMsgApp + 8: RunHandler(gWndHandlers.export_dialog); return 0;
-    case plat::kMsgApp + 9: RunHandler(gWndHandlers.import_dialog); return 0;
+    case plat::kMsgApp + 1: VPevent(); return 0;
+    case plat::kMsgApp + 8: RunHandler(gOwnerHooks.export_dialog); return 0;
+    case plat::kMsgApp + 9: RunHandler(gOwnerHooks.import_dialog); return 0;
     case plat::kMsgSysKeyUp:
       if (m.wparam == plat::kScanReturn) {
         OnAltEnter();

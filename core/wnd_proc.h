@@ -7,14 +7,7 @@
 #include "platform/messages.h"
 
 intptr_t WndProc(const plat::Message& m);
-
-// What the window procedure starts for other parts: the debug status dialog (Home in debug mode), the
-// movie's event notification (private message 1) and the save export and import dialogs (8 and 9).
-// Each part installs its handler; while one is empty its message does nothing.
-struct WndHandlers {
-  void (*debug_dialog)() = nullptr;
-  void (*movie_event)() = nullptr;
-  void (*export_dialog)() = nullptr;
-  void (*import_dialog)() = nullptr;
-};
-extern WndHandlers gWndHandlers;
+// What it starts for other parts: the movie's event notification (private message 1) goes to the
+// movie player; the debug status dialog (Home in debug mode) and the save export and import dialogs
+// (private messages 8 and 9) are owner hooks (owner_hooks.h), and their messages do nothing while
+// those owners are not built.

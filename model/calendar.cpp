@@ -5,12 +5,12 @@
 #include <array>
 #include <cstring>
 
+#include "core/owner_hooks.h"
 #include "core/save_transfer.h"
 #include "model/musume.h"
 #include "platform/big5.h"
 
 Calendar* cCalendar = nullptr;
-void (*CalendarLoadedHook)() = nullptr;
 
 namespace {
 
@@ -287,6 +287,7 @@ int Calendar::Save(ByteWriter& w) const { return SaveBlock(*this, w); }
 
 int Calendar::Load(ByteReader& r) {
   if (LoadBlock(*this, r, kFail) != 0) return kFail;
-  if (CalendarLoadedHook) CalendarLoadedHook();
+  // An open calendar window (kind 3) redraws its date.
+  if (gOwnerHooks.calendar_loaded) gOwnerHooks.calendar_loaded();
   return 0;
 }

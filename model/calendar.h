@@ -105,7 +105,3 @@ class Calendar {
 };
 
 extern Calendar* cCalendar;
-
-// Run after a calendar block was loaded, so that an open calendar window (kind 3) redraws its date;
-// the window layer installs it. Null: nothing to redraw.
-extern void (*CalendarLoadedHook)();

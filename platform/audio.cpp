@@ -16,6 +16,7 @@
 #include "platform/audio_event.h"
 #include "platform/audio_wav.h"
 #include "platform/clock.h"
+#include "platform/test_settings.h"
 
 namespace plat {
 
@@ -64,11 +65,6 @@ namespace {
 AudioCore& Core() {
   static AudioCore core;
   return core;
-}
-
-bool EnvOn(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v && std::strcmp(v, "0") != 0;
 }
 
 float SampleAt(const BufferState& b, uint32_t frame, int channel) {
@@ -150,7 +146,7 @@ bool OpenSdl(AudioCore& core, std::string* error) {
   want.samples = 1024;
   want.callback = SdlCallback;
   auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); };
-  if (!EnvOn("CV5_HEADLESS")) {
+  if (!GetTestSettings().headless) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       core.device = open();
       if (core.device) {
@@ -189,14 +185,14 @@ float VolumeGain(int hundredths_db) {
 bool AudioFixedStep() {
   AudioCore& core = Core();
   std::lock_guard lock(core.mutex);
-  return core.refs > 0 ? core.fixed_step : FixedStepOn() || EnvOn("CV5_FIXED_STEP");
+  return core.refs > 0 ? core.fixed_step : FixedStepOn() || GetTestSettings().fixed_step;
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
   AudioCore& core = Core();
   std::unique_lock lock(core.mutex);
   if (core.refs == 0) {
-    core.fixed_step = FixedStepOn() || EnvOn("CV5_FIXED_STEP");
+    core.fixed_step = FixedStepOn() || GetTestSettings().fixed_step;
     if (!core.fixed_step) {
       lock.unlock();
       bool ok = OpenSdl(core, error);
@@ -206,8 +202,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
       core.driver = "fixed-step";
     }
     core.frames_mixed = 0;
-    if (const char* out = std::getenv("CV5_AUDIO_OUT"); out && *out) {
-      if (!core.out.Open(out, PcmFormat{2, kAudioRate, 16, 4})) std::fprintf(stderr, "audio: cannot write %s\n", out);
+    if (const std::string& out = GetTestSettings().audio_out; !out.empty()) {
+      if (!core.out.Open(out, PcmFormat{2, kAudioRate, 16, 4}))
+        std::fprintf(stderr, "audio: cannot write %s\n", out.c_str());
     }
     if (core.device) SDL_PauseAudioDevice(core.device, 0);
   }

@@ -2,12 +2,11 @@
 #include "platform/device_trace.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <mutex>
 
 #include "platform/big5.h"
+#include "platform/test_settings.h"
 
 namespace plat {
 namespace {
@@ -17,10 +16,7 @@ std::mutex g_lock;
 std::deque<std::string> g_log;
 
 bool Echo() {
-  static const bool echo = [] {
-    const char* e = std::getenv("CV5_TRACE");
-    return e && std::strcmp(e, "1") == 0;
-  }();
+  static const bool echo = GetTestSettings().trace;
   return echo;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/big5.h"
 #include "platform/dialog_internal.h"
 #include "platform/paths.h"
+#include "platform/test_settings.h"
 #include "platform/text_trim.h"
 
 namespace plat {
@@ -89,11 +90,11 @@ void LoadEnvScript() {
   State& s = S();
   if (s.script_set) return;
   s.script_set = true;
-  const char* env = std::getenv("CV5_DIALOG");
+  const std::optional<std::string>& env = GetTestSettings().dialog;
   if (!env) return;
   s.script_given = true;
   std::string error;
-  if (!ParseScript(env, &s.steps, &error)) {
+  if (!ParseScript(*env, &s.steps, &error)) {
     std::fprintf(stderr, "CV5_DIALOG: %s\n", error.c_str());
     std::exit(2);
   }
@@ -108,8 +109,7 @@ ScreenBackend* Screen() {
   State& s = S();
   if (!s.screen_tried) {
     s.screen_tried = true;
-    const char* h = std::getenv("CV5_HEADLESS");
-    if (!(h && std::string_view(h) == "1")) {
+    if (!GetTestSettings().headless) {
       s.screen = dialog_detail::OpenScreen();
       if (!s.screen) std::fprintf(stderr, "dialog: no display, running without a window\n");
       // The screen closes before the window and GUI host it stands on, which were made after this

@@ -17,6 +17,7 @@
 #include "platform/gui_host_msgbox.h"
 #include "platform/msgbox.h"
 #include "platform/png_writer.h"
+#include "platform/test_settings.h"
 #include "platform/window.h"
 #include "platform/window_sdl.h"
 
@@ -44,8 +45,8 @@ void PopOpaqueFrame() { ImGui::PopStyleColor(static_cast<int>(std::size(kFrameCo
 // CV5_SETUP_SHOT=file.png: every composed screen overwrites the file (for looking at the on-screen
 // form on a virtual display).
 void SaveShot() {
-  const char* path = std::getenv("CV5_SETUP_SHOT");
-  if (!path || !*path) return;
+  const std::string& path = GetTestSettings().setup_shot;
+  if (path.empty()) return;
   int w = 0, h = 0;
   GetLogicalSize(&w, &h);
   std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -79,7 +80,7 @@ class SdlScreen : public ScreenBackend {
     cfg.on_composed = SaveShot;
     if (!gui::Init(cfg)) return false;
     GetWindowClientSize(&width_, &height_);
-    if (!std::getenv("CV5_MSGBOX")) {
+    if (!GetTestSettings().msgbox) {
       gui::InstallScreenMessageBoxes();
       msgbox_installed_ = true;
     }

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "platform/test_settings.h"
 
 namespace plat {
 namespace {
@@ -27,7 +30,7 @@ std::string DecodeMountField(std::string_view f) {
 }  // namespace
 
 uint64_t DiskFreeBytes(std::string_view native_path) {
-  if (const char* forced = std::getenv("CV5_FREE_BYTES"); forced && *forced) return std::strtoull(forced, nullptr, 10);
+  if (const std::optional<uint64_t> forced = GetTestSettings().free_bytes) return *forced;
   std::error_code ec;
   std::filesystem::path p =
       native_path.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(native_path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/big5.h"
+#include "platform/test_settings.h"
 #include "platform/text_trim.h"
 
 namespace plat {
@@ -24,9 +25,9 @@ std::optional<MsgAnswer> ParseAnswer(std::string_view s) {
 ScriptedAnswers& EnvAnswers() {
   static ScriptedAnswers answers = [] {
     ScriptedAnswers a;
-    const char* env = std::getenv("CV5_MSGBOX");
+    const std::optional<std::string>& env = GetTestSettings().msgbox;
     std::string error;
-    if (env && !a.Parse(env, &error)) {
+    if (env && !a.Parse(*env, &error)) {
       std::fprintf(stderr, "CV5_MSGBOX: %s\n", error.c_str());
       std::exit(2);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/raster_kernels.h"
+#include "platform/test_settings.h"
 #include "platform/texture.h"
 
 namespace plat::raster {
@@ -17,11 +18,9 @@ namespace {
 constexpr int kBandRows = 32;
 
 Path InitialPath() {
-  const char* env = std::getenv("CV5_RASTER");
-  if (env) {
-    for (Path p : {Path::Scalar, Path::Sse2, Path::Avx2})
-      if (std::strcmp(env, PathName(p)) == 0 && PathSupported(p)) return p;
-  }
+  const std::string& name = GetTestSettings().raster;
+  for (Path p : {Path::Scalar, Path::Sse2, Path::Avx2})
+    if (name == PathName(p) && PathSupported(p)) return p;
   return BestPath();
 }
 

@@ -77,6 +77,24 @@ bool ReadTestSettings(const EnvLookup& env, TestSettings* out, std::string* erro
       return bad("CV5_SHOT_FRAMES: not a list of frames: " + std::string(frames));
     if (s.shot_dir.empty()) return bad("CV5_SHOT_FRAMES needs CV5_SHOT (the folder of the shots)");
   }
+  if (const char* answers = env("CV5_MSGBOX")) s.msgbox = answers;
+  if (const char* steps = env("CV5_DIALOG")) s.dialog = steps;
+  if (const char* out = env("CV5_AUDIO_OUT"); out && *out) s.audio_out = out;
+  if (const char* after = env("CV5_CANCEL_AFTER"); after && *after) {
+    if (!ParseLong(after, 0, &v)) return bad("CV5_CANCEL_AFTER: not a count: " + std::string(after));
+    s.cancel_after = v;
+  }
+  if (const char* bytes = env("CV5_FREE_BYTES"); bytes && *bytes) {
+    std::string t(bytes);
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(t.c_str(), &end, 10);
+    if (errno || *end != '\0' || t.front() == '-') return bad("CV5_FREE_BYTES: not a byte count: " + t);
+    s.free_bytes = n;
+  }
+  if (const char* path = env("CV5_RASTER")) s.raster = path;
+  if (const char* trace = env("CV5_TRACE")) s.trace = std::string_view(trace) == "1";
+  if (const char* shot = env("CV5_SETUP_SHOT"); shot && *shot) s.setup_shot = shot;
   if (const char* input = env("CV5_INPUT"); input && *input) {
     std::ifstream f(input, std::ios::binary);
     if (!f) return bad(std::string("CV5_INPUT: cannot read ") + input);
@@ -89,18 +107,30 @@ bool ReadTestSettings(const EnvLookup& env, TestSettings* out, std::string* erro
   return true;
 }
 
+namespace {
+
+// Called with g_lock held.
+void LoadFromEnvironment() {
+  std::string error;
+  if (!ReadTestSettings([](const char* name) { return std::getenv(name); }, &g_settings, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fflush(stderr);
+    std::exit(2);
+  }
+  g_loaded = true;
+}
+
+}  // namespace
+
 const TestSettings& GetTestSettings() {
   std::lock_guard<std::mutex> guard(g_lock);
-  if (!g_loaded) {
-    std::string error;
-    if (!ReadTestSettings([](const char* name) { return std::getenv(name); }, &g_settings, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::fflush(stderr);
-      std::exit(2);
-    }
-    g_loaded = true;
-  }
+  if (!g_loaded) LoadFromEnvironment();
   return g_settings;
+}
+
+void ReloadTestSettings() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  LoadFromEnvironment();
 }
 
 void SetTestSettings(const TestSettings& settings) {

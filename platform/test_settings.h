@@ -1,7 +1,7 @@
-// The test settings read from the environment (all optional; without them the program behaves as a
-// player's would): CV5_HEADLESS, CV5_FIXED_STEP, CV5_SEED, CV5_MAX_FRAMES, CV5_SHOT with
-// CV5_SHOT_FRAMES, and the timed input of CV5_INPUT, which is posted into the same message queue as
-// the window system's events. Frame numbers count the main loop's ticks, from 1.
+// The test settings read from the environment, the only place that reads them (all optional; without
+// them the programs behave as a player's would): the run's form, the timed input of CV5_INPUT (posted
+// into the same message queue as the window system's events), scripted answers, shots and overrides.
+// Frame numbers count the main loop's ticks, from 1.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -47,13 +47,21 @@ class InputScript {
 int ScanCodeOfKeyName(std::string_view name);
 
 struct TestSettings {
-  bool headless = false;
-  bool fixed_step = false;
-  std::optional<uint32_t> seed;
-  std::optional<long> max_frames;
-  std::string shot_dir;
-  std::set<long> shot_frames;
-  InputScript input;
+  bool headless = false;               // CV5_HEADLESS
+  bool fixed_step = false;             // CV5_FIXED_STEP
+  std::optional<uint32_t> seed;        // CV5_SEED
+  std::optional<long> max_frames;      // CV5_MAX_FRAMES
+  std::string shot_dir;                // CV5_SHOT
+  std::set<long> shot_frames;          // CV5_SHOT_FRAMES
+  InputScript input;                   // CV5_INPUT
+  std::optional<std::string> msgbox;   // CV5_MSGBOX; set, even empty, keeps the logged boxes
+  std::optional<std::string> dialog;   // CV5_DIALOG; set, even empty, scripts the dialogs
+  std::string audio_out;               // CV5_AUDIO_OUT
+  std::optional<long> cancel_after;    // CV5_CANCEL_AFTER
+  std::optional<uint64_t> free_bytes;  // CV5_FREE_BYTES
+  std::string raster;                  // CV5_RASTER; a path's name, anything else is the best path
+  bool trace = false;                  // CV5_TRACE=1
+  std::string setup_shot;              // CV5_SETUP_SHOT
 };
 
 // Reads the settings through getenv (a lookup returning null for unset names); false with the reason
@@ -66,6 +74,8 @@ bool ReadTestSettings(const EnvLookup& env, TestSettings* out, std::string* erro
 const TestSettings& GetTestSettings();
 // Replaces them (tests).
 void SetTestSettings(const TestSettings& settings);
+// Reads them again from the environment (tests that change it, and to undo SetTestSettings).
+void ReloadTestSettings();
 
 // Headless: points SDL at its dummy video and audio drivers (before SDL starts).
 void ApplyHeadlessDrivers();

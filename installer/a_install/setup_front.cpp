@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "installer/a_install/setup_lib.h"
 #include "installer/a_install/setup_undo.h"
@@ -16,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/test_settings.h"
 
 namespace {
 
@@ -141,8 +143,8 @@ int setup_main(const std::string& command_line) {
 
 int setup_run() {
   setup_front_state& s = setup_front();
-  const char* cancel_after = std::getenv("CV5_CANCEL_AFTER");
-  g_cancel_after = cancel_after && *cancel_after ? std::atoi(cancel_after) : -1;
+  const std::optional<long> cancel_after = plat::GetTestSettings().cancel_after;
+  g_cancel_after = cancel_after ? static_cast<int>(*cancel_after) : -1;
   g_reports = 0;
   a_graph_free(&g_back);
   a_graph_load_tga(&g_back, "pic\\01.tga", nullptr);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct AppFixture : ::testing::Test {
     AppSetDriveTypeHook(nullptr);
     SetTaskFactory(0x70, previous_factory);
     g_probe = nullptr;
-    plat::SetTestSettings({});
+    plat::ReloadTestSettings();
     plat::SetFixedStep(false);
   }
   void Settings(long max_frames) {
@@ -182,6 +183,17 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);
+  // Each singleton not built yet has its places among these steps (or after another such singleton).
+  for (const AppUnbuiltSingleton& s : AppUnbuiltSingletons()) {
+    std::set<std::string> places(steps.begin(), steps.end());
+    for (const AppUnbuiltSingleton& other : AppUnbuiltSingletons()) {
+      if (&other == &s) continue;
+      places.insert(other.name);
+      places.insert(std::string("~") + other.name);
+    }
+    EXPECT_TRUE(places.count(s.created_after)) << s.name << " made after " << s.created_after;
+    EXPECT_TRUE(places.count(s.deleted_after)) << s.name << " deleted after " << s.deleted_after;
+  }
   EXPECT_EQ(probe.mains, 10);  // one step a tick up to the limit, then the close without a box
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_TRUE(managers_seen);

@@ -10,6 +10,7 @@
 #include "core/fontset.h"
 #include "core/grp_state.h"
 #include "core/hit_area.h"
+#include "core/owner_hooks.h"
 #include "core/pad.h"
 #include "core/tips.h"
 #include "core/ui_queries.h"
@@ -28,15 +29,13 @@ struct FakeUi {
   static inline int32_t parts = 0;
   FakeUi() {
     moving = event_picture = 0;
-    saved = gUiQueries;
-    gUiQueries.any_body_moving = [] { return moving; };
-    gUiQueries.event_picture_active = [](int slot) { return slot == 1 ? event_picture : 0; };
+    gOwnerHooks.any_body_moving = [] { return moving; };
+    gOwnerHooks.event_picture_active = [](int slot) { return slot == 1 ? event_picture : 0; };
   }
   ~FakeUi() {
-    gUiQueries = saved;
+    gOwnerHooks = DefaultOwnerHooks();
     cWinMan = nullptr;
   }
-  UiQueries saved;
 };
 
 class PointerTest : public GraphicsTest {

@@ -57,7 +57,7 @@ class GameMenuBarTest : public testing::Test {
     AppShutdown();
     AppSetInstanceKey("");
     AppSetGameFolder("");
-    plat::SetTestSettings({});
+    plat::ReloadTestSettings();
     plat::SetFixedStep(false);
     SetTaskFactory(0x70, previous_factory);
   }

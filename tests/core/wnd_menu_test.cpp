@@ -14,6 +14,7 @@
 #include "core/grp_state.h"
 #include "core/menu.h"
 #include "core/message.h"
+#include "core/owner_hooks.h"
 #include "core/pad.h"
 #include "core/task_registry.h"
 #include "core/tsks.h"
@@ -87,9 +88,9 @@ class ProgramTest : public testing::Test {
     AppSetGameFolder("");
     SetTaskFactory(0x70, previous_factory);
     g_seen = nullptr;
-    plat::SetTestSettings({});
+    plat::ReloadTestSettings();
     plat::SetFixedStep(false);
-    gWndHandlers = WndHandlers{};
+    gOwnerHooks = DefaultOwnerHooks();
   }
   // Runs the whole program for max_frames ticks with a CV5_INPUT script.
   int Run(long max_frames, const std::string& input = "") {
@@ -315,18 +316,18 @@ TEST_F(WndProcTest, ScreenModeItemsSwitchOnlyWhenNeeded) {
 
 TEST_F(WndProcTest, PrivateMessagesReachTheirHandlers) {
   Start();
-  static int movie = 0, exported = 0, imported = 0, dialog = 0;
-  movie = exported = imported = dialog = 0;
-  EXPECT_EQ(plat::SendMessage(plat::kMsgApp + 1), 0);  // no handlers yet: nothing happens
-  gWndHandlers.movie_event = [] { ++movie; };
-  gWndHandlers.export_dialog = [] { ++exported; };
-  gWndHandlers.import_dialog = [] { ++imported; };
-  gWndHandlers.debug_dialog = [] { ++dialog; };
-  plat::SendMessage(plat::kMsgApp + 1);
+  static int exported = 0, imported = 0, dialog = 0;
+  exported = imported = dialog = 0;
+  // The movie's notification with no movie playing, and the dialogs while their owners are not built.
+  EXPECT_EQ(plat::SendMessage(plat::kMsgApp + 1), 0);
+  EXPECT_EQ(plat::SendMessage(plat::kMsgApp + 8), 0);
+  EXPECT_EQ(plat::SendMessage(plat::kMsgApp + 9), 0);
+  gOwnerHooks.export_dialog = [] { ++exported; };
+  gOwnerHooks.import_dialog = [] { ++imported; };
+  gOwnerHooks.debug_dialog = [] { ++dialog; };
   plat::SendMessage(plat::kMsgApp + 8);
   plat::SendMessage(plat::kMsgApp + 9);
   plat::SendMessage(plat::kMsgApp + 9);
-  EXPECT_EQ(movie, 1);
   EXPECT_EQ(exported, 1);
   EXPECT_EQ(imported, 2);
   plat::SendMessage(plat::kMsgKeyDown, plat::kKeyHome);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/test_settings.h"
+
 namespace fs = std::filesystem;
 
 // A namespace of their own: other test folders have helpers of the same names.
@@ -74,12 +76,14 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
   return out;
 }
 
-// Sets an environment variable for the scope of the object (unset again, or the old value back).
+// Sets an environment variable for the scope of the object (unset again, or the old value back); the
+// program's test settings are read again when it is one of theirs.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
     setenv(name, value.c_str(), 1);
+    Reread();
   }
   ~ScopedEnv() {
     if (had_) {
@@ -87,9 +91,14 @@ class ScopedEnv {
     } else {
       unsetenv(name_.c_str());
     }
+    Reread();
   }
 
  private:
+  void Reread() const {
+    if (name_.rfind("CV5_", 0) == 0) plat::ReloadTestSettings();
+  }
+
   std::string name_, old_;
   bool had_ = false;
 };

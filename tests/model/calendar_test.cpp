@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/byte_stream.h"
+#include "core/owner_hooks.h"
 #include "platform/big5.h"
 
 namespace {
@@ -185,10 +186,10 @@ TEST(Calendar, SaveBlockRoundTripsAsItStands) {
   Calendar fresh;
   static int redraws;
   redraws = 0;
-  CalendarLoadedHook = [] { ++redraws; };
+  gOwnerHooks.calendar_loaded = [] { ++redraws; };
   ByteReader r(bytes);
   EXPECT_EQ(fresh.Load(r), 0);
-  CalendarLoadedHook = nullptr;
+  gOwnerHooks = DefaultOwnerHooks();
   EXPECT_EQ(redraws, 1);
   int wd = 0;
   fresh.GetDateEx(nullptr, nullptr, nullptr, &wd, nullptr);

@@ -190,6 +190,7 @@ TEST(Shell, AShortcutReplacesALinkAndNeverWritesThroughIt) {
 TEST(Disk, FreeSpaceOfTheNearestExistingAncestor) {
   TempDir t;
   unsetenv("CV5_FREE_BYTES");
+  plat::ReloadTestSettings();
   uint64_t here = plat::DiskFreeBytes(t.path().string());
   EXPECT_GT(here, 0u);
   uint64_t below = plat::DiskFreeBytes((t.path() / "not/yet/made").string());

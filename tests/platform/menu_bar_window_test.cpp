@@ -79,7 +79,7 @@ struct BarWindowFixture : ::testing::Test {
     plat::gui::Shutdown();
     plat::CloseWindow();
     plat::ClearMessages();
-    plat::SetTestSettings({});
+    plat::ReloadTestSettings();
   }
   plat::Menu menu;
   int bar = 0;

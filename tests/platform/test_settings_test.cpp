@@ -1,11 +1,17 @@
-// The test settings: environment values, the shot frame list, and the CV5_INPUT script with every
-// event kind, its bad lines, and the messages each frame posts.
+// The test settings: environment values, the shot frame list, the CV5_INPUT script with every event
+// kind, its bad lines and the messages each frame posts; the README's table of them and that no other
+// code reads them.
 #include "platform/test_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +61,37 @@ TEST(TestSettings, ReadsEveryValue) {
   EXPECT_EQ(s.shot_frames, (std::set<long>{1, 5, 6, 7, 30}));
 }
 
+TEST(TestSettings, ReadsTheAnswersOverridesAndInstallerValues) {
+  plat::TestSettings s;
+  std::string error;
+  ASSERT_TRUE(Read({{"CV5_MSGBOX", "ok,no"},
+                    {"CV5_DIALOG", ""},
+                    {"CV5_AUDIO_OUT", "/tmp/out.wav"},
+                    {"CV5_CANCEL_AFTER", "6"},
+                    {"CV5_FREE_BYTES", "9999999999"},
+                    {"CV5_RASTER", "sse2"},
+                    {"CV5_TRACE", "1"},
+                    {"CV5_SETUP_SHOT", "/tmp/shot.png"}},
+                   &s, &error))
+      << error;
+  EXPECT_EQ(s.msgbox, "ok,no");
+  EXPECT_EQ(s.dialog, "");  // set but empty still scripts the dialogs
+  EXPECT_EQ(s.audio_out, "/tmp/out.wav");
+  EXPECT_EQ(s.cancel_after, 6);
+  EXPECT_EQ(s.free_bytes, 9999999999ull);
+  EXPECT_EQ(s.raster, "sse2");
+  EXPECT_TRUE(s.trace);
+  EXPECT_EQ(s.setup_shot, "/tmp/shot.png");
+  ASSERT_TRUE(Read({}, &s, &error));
+  EXPECT_FALSE(s.msgbox);  // unset: the player's boxes
+  EXPECT_FALSE(s.dialog);
+  EXPECT_FALSE(s.cancel_after);
+  EXPECT_FALSE(s.free_bytes);
+  EXPECT_FALSE(s.trace);
+  ASSERT_TRUE(Read({{"CV5_TRACE", "yes"}}, &s, &error));
+  EXPECT_FALSE(s.trace);  // only 1 prints the traces
+}
+
 TEST(TestSettings, FlagsOfZeroOrEmptyAreOff) {
   plat::TestSettings s;
   std::string error;
@@ -74,6 +111,11 @@ TEST(TestSettings, BadValuesAreRefusedWithTheirName) {
       {{{"CV5_SHOT", "/tmp/s"}, {"CV5_SHOT_FRAMES", "9-3"}}, "CV5_SHOT_FRAMES"},
       {{{"CV5_SHOT_FRAMES", "3"}}, "CV5_SHOT"},
       {{{"CV5_INPUT", "/nonexistent/input.txt"}}, "CV5_INPUT"},
+      {{{"CV5_CANCEL_AFTER", "two"}}, "CV5_CANCEL_AFTER"},
+      {{{"CV5_CANCEL_AFTER", "-1"}}, "CV5_CANCEL_AFTER"},
+      {{{"CV5_FREE_BYTES", "12GB"}}, "CV5_FREE_BYTES"},
+      {{{"CV5_FREE_BYTES", "-4"}}, "CV5_FREE_BYTES"},
+      {{{"CV5_FREE_BYTES", "99999999999999999999999"}}, "CV5_FREE_BYTES"},
   };
   for (const auto& [env, name] : cases) {
     plat::TestSettings s;
@@ -102,6 +144,60 @@ TEST(TestSettings, AnInputScriptFileIsReadAndABadOneNamesItsLine) {
   EXPECT_EQ(s.input.Events()[0].kind, plat::InputEvent::Close);
   EXPECT_EQ(s.input.Events()[0].frame, 5);
   std::remove(path);
+}
+
+std::string ReadSource(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  return text.str();
+}
+
+// The names in the first column of the README's table of test settings.
+std::set<std::string> ReadmeSettingNames() {
+  const std::string readme = ReadSource(std::filesystem::path(CV5_SOURCE_DIR) / "README.md");
+  std::set<std::string> names;
+  const size_t section = readme.find("## Test settings");
+  if (section == std::string::npos) return names;
+  std::istringstream lines(readme.substr(section));
+  std::string line;
+  std::getline(lines, line);  // the heading
+  const std::regex name("CV5_[A-Z0-9_]+");
+  while (std::getline(lines, line) && line.rfind("## ", 0) != 0) {
+    if (line.rfind("| ", 0) != 0) continue;
+    const std::string first = line.substr(2, line.find(" |", 2) - 2);
+    for (std::sregex_iterator it(first.begin(), first.end(), name), end; it != end; ++it) names.insert(it->str());
+  }
+  return names;
+}
+
+TEST(TestSettings, TheReadmeTableListsExactlyTheSettingsRead) {
+  std::set<std::string> asked;
+  plat::TestSettings s;
+  std::string error;
+  ASSERT_TRUE(plat::ReadTestSettings(
+      [&](const char* n) -> const char* {
+        asked.insert(n);
+        return nullptr;
+      },
+      &s, &error));
+  const std::set<std::string> listed = ReadmeSettingNames();
+  ASSERT_FALSE(listed.empty()) << "no table under \"## Test settings\" in README.md";
+  EXPECT_EQ(listed, asked);
+}
+
+TEST(TestSettings, NoOtherCodeReadsThem) {
+  std::vector<std::string> readers;
+  for (const char* folder : {"app", "core", "installer", "model", "platform", "scenes", "script", "tools", "windows"}) {
+    const std::filesystem::path root = std::filesystem::path(CV5_SOURCE_DIR) / folder;
+    if (!std::filesystem::exists(root)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h" && ext != ".def") continue;
+      if (ReadSource(entry.path()).find("getenv(\"CV5_") != std::string::npos) readers.push_back(entry.path().string());
+    }
+  }
+  EXPECT_TRUE(readers.empty()) << "read CV5_ settings through TestSettings: " << testing::PrintToString(readers);
 }
 
 TEST(InputScript, EveryKeyNameHasItsScanCode) {

@@ -148,7 +148,7 @@ TEST_F(WindowFixture, ShotsAreWrittenAtTheirFramesOnly) {
   EXPECT_EQ(ReadPngArgb(two, &w, &h), px);
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
-  plat::SetTestSettings({});
+  plat::ReloadTestSettings();
   std::remove(two.c_str());
   rmdir(s.shot_dir.c_str());
   rmdir(dir);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio_wav.h"
+#include "platform/test_settings.h"
 
 struct TempFolder {
   std::filesystem::path path;
@@ -59,7 +60,8 @@ inline double LevelDb(const std::vector<int16_t>& stereo, size_t from, size_t to
 // The RMS level in dB of a sine of the given amplitude.
 inline double SineDb(double amplitude) { return 20 * std::log10(amplitude / std::sqrt(2.0)); }
 
-// Sets (or, with null, removes) an environment variable for the life of the object.
+// Sets (or, with null, removes) an environment variable for the life of the object; the program's test
+// settings are read again when it is one of theirs.
 struct ScopedEnv {
   std::string name;
   bool had = false;
@@ -74,5 +76,6 @@ struct ScopedEnv {
       ::setenv(name.c_str(), v, 1);
     else
       ::unsetenv(name.c_str());
+    if (name.rfind("CV5_", 0) == 0) plat::ReloadTestSettings();
   }
 };

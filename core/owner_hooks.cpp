@@ -9,7 +9,7 @@
   UNBUILT(debug_dialog, RunDebugStatusDialog)        \
   BUILT(export_dialog, RunExportDialog)              \
   BUILT(import_dialog, RunImportDialog)              \
-  UNBUILT(calendar_loaded, CalendarWinRedraw)
+  BUILT(calendar_loaded, CalendarWinRedraw)
 // clang-format on
 
 namespace {

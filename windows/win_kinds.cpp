@@ -20,7 +20,7 @@ constexpr bool kNoFold = false, kFolds = true;
 static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_UNBUILT(MsgWin, "文件", kOnce, kNoFold),
     CV5_WIN_UNBUILT(CstWin, "自訂狀態", kOnce, kFolds),
-    CV5_WIN_UNBUILT(CalWin, "月曆", kOnce, kNoFold),
+    CV5_WIN_BUILT(CalWin, "月曆", kOnce, kNoFold),
     CV5_WIN_UNBUILT(CmdBarWin, "指令按鈕", kOnce, kNoFold),
     CV5_WIN_UNBUILT(StsWin, "狀態", kOnce, kNoFold),
     CV5_WIN_UNBUILT(EduWin, "教育方針", kOnce, kNoFold),

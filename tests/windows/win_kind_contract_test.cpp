@@ -45,7 +45,8 @@ struct TestWinAs : BuiltKind<K> {
   }
 };
 
-using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TestWinAs<WinKind::SelWin>>;
+using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TestWinAs<WinKind::SelWin>,
+                                   BuiltKind<WinKind::CalWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -1,6 +1,6 @@
-// The room scene as a loaded game reaches it: only what it calls.
-// To be completed by the room work (posters, item symbols, the room's pictures); the global pointer
-// stays null until the scene is created, and nothing is chosen again then.
+// The room scene as the daughter's interests reach it: choosing the posters again. To be completed
+// by the room-view work; the global pointer stays null until the scene exists, and a change of
+// interests then chooses no posters.
 #pragma once
 
 class RoomScene {

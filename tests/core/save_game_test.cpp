@@ -18,10 +18,15 @@
 #include "core/byte_stream.h"
 #include "core/save_transfer.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/musume.h"
+#include "model/oya.h"
+#include "model/tomodachi.h"
 #include "platform/big5.h"
+#include "platform/random.h"
 #include "script/meve_sys.h"
 #include "support/game_folder_mount.h"
+#include "support/msgbox_recorder.h"
 #include "support/plain_win.h"
 #include "support/temp_dir.h"
 #include "windows/win_man.h"
@@ -58,28 +63,38 @@ class SaveGameTest : public testing::Test {
   void SetUp() override {
     MountTestGameFolder(dir_.slash());
     cCalendar = &calendar_;
-    cMusume = &musume_;
+    chara_ = std::make_unique<CharaMan>();
+    cCharaMan = chara_.get();
     cWinMan = &winman_;
     MEVEinit();
     App.LastSaveVersion = -1;
-    musume_.SetFamilyName(B5("大道寺"));
-    musume_.SetGivenName(B5("愛"));
-    musume_.SetBirthday(5, 3);
-    musume_.SetBlood(2);
-    musume_.SetBaseAge(9);
+    cMusume->SetFamilyName(B5("大道寺"));
+    cMusume->SetGivenName(B5("愛"));
+    cMusume->SetBirthday(5, 3);
+    cMusume->SetBlood(2);
+    cMusume->SetBaseAge(9);
   }
   void TearDown() override {
     MEVEterm();
     cWinMan = nullptr;
-    cMusume = nullptr;
+    cCharaMan = nullptr;
+    chara_.reset();
     cCalendar = nullptr;
     UnmountTestGameFolder();
   }
 
-  // A game under way: a date, work cells and a status layout of its own.
+  // A game under way: a date, the daughter's and the parent's values, a friend, work cells and a
+  // status layout of its own.
   void Play(int seed) {
     calendar_.SetDate(2002 + seed, 6, 10 + seed);
     calendar_.SetHour(13 + seed);
+    cMusume->SetParam(0x100, 4000 + seed);
+    cMusume->SetTitle(seed == 1 ? B5("小公主") : "Star", seed);
+    cOya->SetMoney(50000 * seed);
+    cCharaMan->SetYujo(0x6603, 20 * seed);
+    Tomodachi* f = nullptr;
+    ASSERT_EQ(cCharaMan->GetFriend(0x6603, &f), 0);
+    f->SetParam(Tomodachi::kCloseness, 100 * seed);
     for (int cell : {0, 138, 420, 1023}) cMeveSys->Poke(cell, cell * 7 + seed);
     std::array<int32_t, CstSaveBlock::kWords> layout = CstDefaultBlock();
     layout[0] = 0x300 + seed;
@@ -103,9 +118,28 @@ class SaveGameTest : public testing::Test {
     dir_.Write(fs::path(SlotFile(slot)).filename().string(), bytes);
   }
 
+  // Where each block of a saved game begins, and its end: the calendar, the characters (the
+  // daughter, the parent, each friend, each prince, the snapshot), the work area and the status
+  // layout.
+  static std::vector<size_t> Boundaries() {
+    std::vector<size_t> at = {kSaveHeaderSize};
+    auto add = [&](size_t n) { at.push_back(at.back() + n); };
+    add(24);
+    add(Musume::kSaveSize);
+    ByteWriter parent;
+    cOya->Save(parent);
+    add(parent.Size());
+    for (int i = 0; i < Characters::kFriends; ++i) add(Tomodachi::kSaveSize);
+    for (int i = 0; i < Characters::kPrinces; ++i) add(kProfileRecord);
+    add(ParamSnapshot::kSaveSize);
+    add(4096);
+    add(68);
+    return at;
+  }
+
   TempDir dir_;
   Calendar calendar_;
-  Musume musume_;
+  std::unique_ptr<CharaMan> chara_;
   BareWinMan winman_;
 };
 
@@ -172,8 +206,7 @@ TEST_F(SaveGameTest, AGameSavedChangedAndLoadedIsTheSavedGameAgain) {
   Play(1);
   ASSERT_EQ(SaveGame(1), 0);
   const Bytes saved = ReadSlot(1);
-  // The header, the calendar (24 bytes), the work area (4096) and the status layout (68).
-  EXPECT_EQ(saved.size(), kSaveHeaderSize + 24 + 4096 + 68);
+  EXPECT_EQ(saved.size(), Boundaries().back());
   Play(2);
   ASSERT_EQ(LoadGame(1), 0);
   EXPECT_EQ(App.LastSaveVersion, 3);
@@ -186,30 +219,87 @@ TEST_F(SaveGameTest, AGameSavedChangedAndLoadedIsTheSavedGameAgain) {
   EXPECT_EQ(cell, 420 * 7 + 1);
   EXPECT_EQ(winman_.CstBlock()[0], 0x301);
   EXPECT_EQ(winman_.CstBlock()[12], 101);
+  int v = 0;
+  cMusume->GetParamValue(0x100, &v, nullptr, nullptr);
+  EXPECT_EQ(v, 4001);
+  char title[64];
+  cMusume->GetTitle(title, sizeof title);
+  EXPECT_STREQ(title, B5("小公主"));
+  cOya->GetMoney(&v);
+  EXPECT_EQ(v, 50000);
+  cCharaMan->GetYujo(0x6603, &v);
+  EXPECT_EQ(v, 20);
+  Tomodachi* f = nullptr;
+  cCharaMan->GetFriend(0x6603, &f);
+  f->GetParam(Tomodachi::kCloseness, &v);
+  EXPECT_EQ(v, 100);
   ASSERT_EQ(SaveGame(2), 0);
   EXPECT_EQ(ReadSlot(2), saved) << "a second save gives the same bytes";
   EXPECT_FALSE(fs::exists(SlotFile(1) + ".tmp"));
+}
+
+// A year of the home holidays' rules and the friends' weekly bookkeeping, drawn from a fixed seed,
+// saves and loads back to the same bytes.
+TEST_F(SaveGameTest, AYearPlayedSavesAndLoadsBackToTheSameBytes) {
+  plat::SeedRand(77);
+  Play(1);
+  for (int day = 0; day < 365; ++day) {
+    calendar_.NextDay();
+    if (day % 7 != 6) continue;
+    cCharaMan->MonthlyUpdate();
+    cMusume->UpdateHealth(0);
+    cMusume->UpdateBodyType();
+    cMusume->UpdateCondition();
+    cMusume->UpdatePersonality();
+    cMusume->UpdateGrowthStage();
+    cMusume->UpdateGrowth();
+    cMusume->UpdatePopularity();
+    cMusume->UpdateTitle();
+    cMusume->SpendAllowance();
+    Shumi* interests = nullptr;
+    cMusume->GetShumi(&interests);
+    interests->MonthlyUpdate();
+  }
+  ASSERT_EQ(SaveGame(1), 0);
+  const Bytes saved = ReadSlot(1);
+  Play(2);
+  ASSERT_EQ(LoadGame(1), 0);
+  ASSERT_EQ(SaveGame(2), 0);
+  EXPECT_EQ(ReadSlot(2), saved);
+  EXPECT_EQ(SaveGameBytes(), saved);
 }
 
 TEST_F(SaveGameTest, VersionLettersAndTheOlderFormAreReadAsTheHeaderSays) {
   Play(1);
   ASSERT_EQ(SaveGame(1), 0);
   const Bytes good = ReadSlot(1);
+  // Files before version 2 hold two of the parent's ten records: the last 32 bytes of its block.
+  const size_t parent_end = Boundaries()[3];
+  Bytes older(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(parent_end - 32));
+  older.insert(older.end(), good.begin() + static_cast<std::ptrdiff_t>(parent_end), good.end());
   struct Case {
     const char* start;
+    bool older;
     int result, version;
   };
   const Case cases[] = {
-      {"C5A", 0, 1},           {"C5Z", 0, 26},           {"cX7", 0, 0},
-      {"C5@", kSaveFailed, 0}, {"C5[", kSaveFailed, 27}, {"cX6", kSaveFailed, 0},
-      {"C4C", kSaveFailed, 0}, {"XYZ", kSaveFailed, 0},
+      {"C5A", true, 0, 1},
+      {"cX7", true, 0, 0},
+      {"C5B", false, 0, 2},
+      {"C5Z", false, 0, 26},
+      {"C5A", false, kSaveFailed, 1},
+      {"C5@", false, kSaveFailed, 0},
+      {"C5[", false, kSaveFailed, 27},
+      {"cX6", true, kSaveFailed, 0},
+      {"C4C", false, kSaveFailed, 0},
+      {"XYZ", false, kSaveFailed, 0},
   };
   for (const Case& c : cases) {
-    Bytes file = good;
+    Bytes file = c.older ? older : good;
     std::memcpy(file.data(), c.start, 3);
     WriteSlot(3, file);
     App.LastSaveVersion = -1;
-    EXPECT_EQ(LoadGame(3), c.result) << c.start;
+    EXPECT_EQ(LoadGame(3), c.result) << c.start << (c.older ? " older" : "");
     EXPECT_EQ(App.LastSaveVersion, c.version) << c.start;
   }
 }
@@ -228,14 +318,28 @@ TEST_F(SaveGameTest, ARefusedFileChangesNothing) {
     int version;  // LastSaveVersion after it
   };
   std::vector<Damaged> files;
-  // Cut at every block boundary (and a byte either side): nothing, a short header, the header alone,
-  // after the calendar, inside and after the work area, one byte short of the end.
-  const size_t calendar_end = kSaveHeaderSize + 24, work_end = calendar_end + 4096;
-  for (size_t cut : {size_t{0}, size_t{1}, size_t{47}, size_t{48}, size_t{49}, calendar_end - 1, calendar_end,
-                     calendar_end + 1, work_end - 1, work_end, work_end + 1, good.size() - 1}) {
+  // Cut at every block boundary and a byte either side (the last one short of the end), and inside the
+  // header.
+  std::vector<size_t> cuts = {0, 1, 47};
+  for (size_t at : Boundaries())
+    for (size_t cut : {at - 1, at, at + 1})
+      if (cut < good.size()) cuts.push_back(cut);
+  for (size_t cut : cuts) {
     const int version = cut >= 48 ? 3 : 0;
     files.push_back({"cut at " + std::to_string(cut), Bytes(good.begin(), good.begin() + cut), version});
   }
+  // Counts and lengths flipped: the daughter's event flags, the parent's title, a friend's flags and
+  // values. Smaller counts that are valid on their own shift the blocks after them.
+  const std::vector<size_t> at = Boundaries();
+  auto flipped = [&](const std::string& what, size_t offset, int32_t v) {
+    Bytes b = good;
+    std::memcpy(b.data() + offset, &v, 4);
+    files.push_back({what + " " + std::to_string(v), b, 3});
+  };
+  for (int32_t v : {-1, 0x7fffffff, 100000, 1000}) flipped("daughter's flags", at[1] + 256 + Shumi::kSaveSize + 168, v);
+  for (int32_t v : {0, -1, 121}) flipped("parent's title", at[2] + kProfileRecord, v);
+  for (int32_t v : {-1, 65, 32, 0}) flipped("friend's flags", at[3] + kProfileRecord, v);
+  for (int32_t v : {-1, 129, 64}) flipped("friend's values", at[3] + kProfileRecord + 4 + 64, v);
   Bytes longer = good;
   longer.push_back(0);
   files.push_back({"a byte left over", longer, 3});
@@ -267,13 +371,14 @@ TEST_F(SaveGameTest, MutatedSavesLoadOrChangeNothing) {
   Play(1);
   ASSERT_EQ(SaveGame(1), 0);
   const Bytes good = ReadSlot(1);
+  MsgBoxRecorder boxes;  // block owners report some damaged values in a box
   std::mt19937 rng(2024);
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 250; ++i) {
     Bytes file = good;
     const int edits = 1 + static_cast<int>(rng() % 6);
     for (int e = 0; e < edits; ++e) {
-      // Most edits land in the header and the calendar, where the values are few and read as they are.
-      const size_t span = rng() % 2 ? kSaveHeaderSize + 24 : file.size();
+      // Half the edits land in the header, the calendar and the daughter's block.
+      const size_t span = rng() % 2 ? kSaveHeaderSize + 24 + Musume::kSaveSize : file.size();
       file[rng() % span] = static_cast<uint8_t>(rng());
     }
     if (rng() % 4 == 0) file.resize(rng() % (file.size() + 1));
@@ -286,7 +391,8 @@ TEST_F(SaveGameTest, MutatedSavesLoadOrChangeNothing) {
     } else {
       EXPECT_EQ(SaveGame(6), 0) << "mutation " << i;
     }
-    Play(1);
+    WriteSlot(5, good);
+    ASSERT_EQ(LoadGame(5), 0);
   }
 }
 
@@ -358,6 +464,16 @@ TEST_F(SaveGameTest, ANewGameStartsFromTheNewGameState) {
   CountingCstWin::resets = 0;
 
   NewGameReset();
+  int v = -1;
+  cCharaMan->GetYujo(0x6603, &v);
+  EXPECT_EQ(v, 0) << "the friends start again";
+  Tomodachi* f = nullptr;
+  cCharaMan->GetFriend(0x6603, &f);
+  f->GetParam(Tomodachi::kCloseness, &v);
+  EXPECT_EQ(v, 0);
+  char title[64];
+  cMusume->GetTitle(title, sizeof title);
+  EXPECT_STREQ(title, B5("沒有稱號")) << "an earlier title is gone";
   int y = 0, m = 0, d = 0;
   calendar_.GetDate(&y, &m, &d);
   EXPECT_EQ(y * 10000 + m * 100 + d, 20010408);

@@ -168,14 +168,46 @@ int32_t MEVEcalcint(Meve* m) {
 
 int32_t MEVEgetint(Meve* m) { return MEVEcalcint(m) / 100; }
 
+namespace {
+// The digits of n in base 10 or 16 (upper case), written backwards ending at end; returns the first.
+char* Digits(char* end, uint64_t n, unsigned base) {
+  do {
+    *--end = "0123456789ABCDEF"[n % base];
+    n /= base;
+  } while (n);
+  return end;
+}
+
+// Puts text into out of size bytes as snprintf does: at most size - 1 bytes and a terminator.
+void PutText(const char* text, const char* end, char* out, size_t size) {
+  if (size == 0) return;
+  size_t n = static_cast<size_t>(end - text);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+// The text of HEX$: the whole number of a value in upper-case hexadecimal, as 32 bits.
+void HexText(int32_t v, char* out, size_t size) {
+  char buf[16];
+  char* end = buf + sizeof buf;
+  PutText(Digits(end, static_cast<uint32_t>(v / 100), 16), end, out, size);
+}
+}  // namespace
+
 void MeveValueText(int32_t v, char* out, size_t size) {
-  if (v % 100 == 0) {
-    std::snprintf(out, size, "%d", v / 100);
-    return;
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const int64_t mag = v < 0 ? -int64_t{v} : v;
+  if (v % 100 != 0) {
+    *--p = static_cast<char>('0' + mag % 10);
+    *--p = static_cast<char>('0' + mag / 10 % 10);
+    *--p = '.';
   }
-  int64_t mag = v < 0 ? -int64_t{v} : v;
-  std::snprintf(out, size, "%s%lld.%02lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100),
-                static_cast<long long>(mag % 100));
+  p = Digits(p, static_cast<uint64_t>(mag / 100), 10);
+  if (v < 0) *--p = '-';
+  PutText(p, end, out, size);
 }
 
 char* MEVEcalcstr(Meve* m, char* buffer) {
@@ -213,7 +245,7 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
       if (b == kFnStr)
         MeveValueText(v, text, sizeof text);
       else
-        std::snprintf(text, sizeof text, "%X", static_cast<uint32_t>(v / 100));
+        HexText(v, text, sizeof text);
       piece(text);
     } else {
       return buffer;
@@ -228,13 +260,13 @@ template <typename Rec, typename Remembered, typename Get>
 static Rec* NamedVariable(Meve* m, Remembered remembered, Get get) {
   const uint32_t offset = m->GetDword();
   if (m->Faulted()) return nullptr;
-  if (Rec* v = remembered(m->bank, offset)) return v;
-  const char* name = m->PoolString(m->bank, offset);
+  if (Rec* v = remembered(m->bank(), offset)) return v;
+  const char* name = m->PoolString(m->bank(), offset);
   if (!name) {
     m->Fault();
     return nullptr;
   }
-  return get(m->bank, offset, name);
+  return get(m->bank(), offset, name);
 }
 
 static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }

@@ -48,11 +48,10 @@ int32_t ApplyFunction(Meve* m, uint8_t fn, int32_t v) {
   return v;
 }
 
-int32_t Combine(uint8_t op, int32_t r, int32_t v) {
+// Multiplication, division and remainder, out of the way of the common operators.
+[[gnu::noinline]] int32_t CombineRare(uint8_t op, int32_t r, int32_t v) {
   const int64_t a = r, b = v;
   switch (op) {
-    case kAdd: return MeveWrap(a + b);
-    case kSub: return MeveWrap(a - b);
     case kMul:
       if (r % 100 == 0) return MeveWrap(a / 100 * b);
       if (v % 100 == 0) return MeveWrap(a * (b / 100));
@@ -69,6 +68,17 @@ int32_t Combine(uint8_t op, int32_t r, int32_t v) {
         return r;
       }
       return MeveWrap(a % b);
+  }
+  return v;
+}
+
+inline int32_t Combine(uint8_t op, int32_t r, int32_t v) {
+  switch (op) {
+    case kAdd: return MeveWrap(int64_t{r} + v);
+    case kSub: return MeveWrap(int64_t{r} - v);
+    case kMul:
+    case kDiv:
+    case kRem: return CombineRare(op, r, v);
   }
   return v;  // no pending operator: the operand replaces the result
 }
@@ -117,51 +127,70 @@ int32_t MEVEcalcint(Meve* m) {
   for (;;) {
     uint8_t b = m->PeekByte();
     if (m->Faulted()) return r;
-    if (b == kLineEnd || b == kStmtSep || (b == kClose && d == 0)) return r;
-    if (b >= kAdd && b <= kRem) {
-      m->IncPos();
-      op = b;
-      fn[d] = 0;
-    } else if (b >= kFnRnd && b <= kFnSgn) {
-      m->IncPos();
-      fn[d] = b;
-    } else if (b == kOpen || b == kFnVal || b == kFnLen) {
-      m->IncPos();
-      if (d == kMeveStackDepth) {
-        m->Fault();  // deeper than the evaluator's 16 levels
-        return r;
+    switch (b) {
+      case kAdd:
+      case kSub:
+      case kMul:
+      case kDiv:
+      case kRem:
+        m->IncPos();
+        op = b;
+        fn[d] = 0;
+        break;
+      case kFnRnd:
+      case kFnPeek:
+      case kFnInt:
+      case kFnAbs:
+      case kFnSgn:
+        m->IncPos();
+        fn[d] = b;
+        break;
+      case kOpen:
+      case kFnVal:
+      case kFnLen:
+        m->IncPos();
+        if (d == kMeveStackDepth) {
+          m->Fault();  // deeper than the evaluator's 16 levels
+          return r;
+        }
+        stack[d] = {op, r};
+        ++d;
+        fn[d] = 0;
+        r = 0;
+        op = 0;
+        if (b != kOpen) {
+          m->IncPos();  // the opening parenthesis
+          MvxText text;
+          MEVEcalcstr(m, text.data());
+          r = b == kFnVal ? ValOf(text.c_str()) : static_cast<int32_t>(text.size()) * 100;
+        }
+        break;
+      case kClose: {
+        if (d == 0) return r;
+        m->IncPos();
+        --d;
+        int32_t v = r;
+        if (fn[d]) v = ApplyFunction(m, fn[d], v);
+        fn[d] = 0;
+        op = stack[d].op;
+        r = Combine(op, stack[d].r, v);
+        op = 0;
+        break;
       }
-      stack[d] = {op, r};
-      ++d;
-      fn[d] = 0;
-      r = 0;
-      op = 0;
-      if (b != kOpen) {
-        m->IncPos();  // the opening parenthesis
-        MvxText text;
-        MEVEcalcstr(m, text.data());
-        r = b == kFnVal ? ValOf(text.c_str()) : static_cast<int32_t>(text.size()) * 100;
+      case kIntLit: {
+        m->IncPos();
+        int32_t v = static_cast<int32_t>(m->GetDword());
+        r = Combine(op, r, v);
+        op = 0;
+        break;
       }
-    } else if (b == kClose) {
-      m->IncPos();
-      --d;
-      int32_t v = r;
-      if (fn[d]) v = ApplyFunction(m, fn[d], v);
-      fn[d] = 0;
-      op = stack[d].op;
-      r = Combine(op, stack[d].r, v);
-      op = 0;
-    } else if (b == kIntLit) {
-      m->IncPos();
-      int32_t v = static_cast<int32_t>(m->GetDword());
-      r = Combine(op, r, v);
-      op = 0;
-    } else if (b == kIntVar) {
-      MeveVarInt* var = MEVEgetvalint(m);
-      r = Combine(op, r, var ? var->value : 0);
-      op = 0;
-    } else {
-      return r;
+      case kIntVar: {
+        MeveVarInt* var = MEVEgetvalint(m);
+        r = Combine(op, r, var ? var->value : 0);
+        op = 0;
+        break;
+      }
+      default: return r;  // the end of the statement, or what follows the expression
     }
   }
 }

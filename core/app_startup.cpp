@@ -33,6 +33,7 @@
 #include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -165,7 +166,6 @@ namespace {
 constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
     {"SchMan", "Calendar", "~CharaMan"},   // the schedule manager
     {"BouData", "MimeCtrl", "~TimerMan"},  // adventure progress
-    {"CharaMan", "BouData", "~ItemMan"},   // the character manager
     {"ItemMan", "CharaMan", "~Tips"},      // the item manager, then its item list
     {"Bdy", "TexMan", "~SpotMan"},         // the standing pictures
     {"RoomScene", "Bdy", "~Bdy"},          // the room scene
@@ -251,7 +251,9 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("Calendar", cCalendar);
   // Not built yet: the schedule manager.
   Create("MimeCtrl", cMimeCtrl);
-  // Not built yet: adventure progress, the character manager, the item manager.
+  // Not built yet: adventure progress.
+  Create("CharaMan", cCharaMan);
+  // Not built yet: the item manager.
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
   // Not built yet: the standing pictures, the room scene.
@@ -280,7 +282,9 @@ void AppTeardown() {
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
-  // Not built yet: the item manager, the character manager, the schedule manager.
+  // Not built yet: the item manager.
+  Destroy("~CharaMan", cCharaMan);
+  // Not built yet: the schedule manager.
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
   Destroy("~MimeCtrl", cMimeCtrl);

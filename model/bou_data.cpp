@@ -1,5 +1,6 @@
-// Placeholder body of the adventure progress calls used so far; replaced when the manager is built.
+// Placeholder bodies of the adventure progress calls used so far; replaced when the manager is built.
 // Nothing creates a BouData yet, so these are never reached.
 #include "model/bou_data.h"
 
 int BouData::GetTotalDefeats() const { return 0; }
+int BouData::ResetAreas() { return 0; }

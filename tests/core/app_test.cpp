@@ -177,10 +177,12 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   const std::vector<std::string> want = {
       // Start-up.
       "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
-      "HitAreaMan", "Calendar", "MimeCtrl", "WinMan", "TexMan", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
+      "HitAreaMan", "Calendar", "MimeCtrl", "CharaMan", "WinMan", "TexMan", "Mscsr", "Tips", "MEVEinit",
+      "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan",
-      "~TimerMan", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
+      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~CharaMan", "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar",
+      "~TexMan", "~SndMan", "~TimerMan", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet",
+      "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);

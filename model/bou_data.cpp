@@ -4,3 +4,5 @@
 
 int BouData::GetTotalDefeats() const { return 0; }
 int BouData::ResetAreas() { return 0; }
+int BouData::Save(ByteWriter&) const { return 0xffff; }
+int BouData::Load(ByteReader&) { return 0xffff; }

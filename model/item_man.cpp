@@ -8,3 +8,7 @@ int ItemMan::GetRecord(int, ItemRecord** out) {
   return 0xffff;
 }
 int ItemMan::SlipOnItem(int) { return 0xffff; }
+int ItemMan::Clear() { return 0xffff; }
+int ItemMan::AddItem(int, int) { return 0xffff; }
+int ItemMan::Save(ByteWriter&) const { return 0xffff; }
+int ItemMan::Load(ByteReader&) { return 0xffff; }

@@ -12,6 +12,7 @@
 
 #include "core/app.h"
 #include "core/mime.h"
+#include "core/save_game.h"
 #include "core/task_registry.h"
 #include "core/tex_base.h"
 #include "core/tpx.h"
@@ -19,6 +20,7 @@
 #include "model/moe.h"
 #include "model/room.h"
 #include "model/room_parts.h"
+#include "model/shumi.h"
 #include "platform/test_settings.h"
 #include "room_fixture.h"
 #include "support/png_read.h"
@@ -133,6 +135,19 @@ TEST_F(RoomSceneTest, TheMapFollowsTheHourAndClosesAfterItsFade) {
   EXPECT_EQ(map->State(), 0x8001);
   Step(12);
   EXPECT_EQ(scene.Map(), nullptr);
+}
+
+TEST_F(RoomSceneTest, ALoadChoosesThePostersAgain) {
+  cRoomScene = &scene;
+  Step();
+  Shumi* s = nullptr;
+  cMusume->GetShumi(&s);
+  const int six = 6;
+  s->SetDebug(&six, 1);
+  EXPECT_EQ(scene.GetRoom()->Poster()->Shown(), 0);
+  LoadGame(99);  // no such slot: the load fails, the room still follows the game as it stands
+  cRoomScene = nullptr;
+  EXPECT_EQ(scene.GetRoom()->Poster()->Shown(), 12);
 }
 
 // ---- a whole run of the program, in-process and headless

@@ -11,6 +11,7 @@
 #include "core/mime.h"
 #include "core/spr.h"
 #include "core/tpx.h"
+#include "model/chara_man.h"
 #include "model/musume_codes.h"
 #include "model/shumi.h"
 #include "platform/random.h"
@@ -150,6 +151,30 @@ TEST_F(MoeTest, WorkCell420GivesTheWorkAction) {
   cMeveSys->Poke(420, 1700);  // above 16: never
   plat::SeedRand(SeedForRoll(0));
   EXPECT_NE(moe.ChooseAction(), 48);
+}
+
+TEST_F(MoeTest, AJealousFriendComesBeforeTheWorkCell) {
+  Musume* own = cMusume;
+  {
+    CharaMan chara;
+    cCharaMan = &chara;
+    chara.Daughter().SetDebugState(5, 5, 0, nullptr);  // personality 5: 1 (roll <= 30) or 21
+    cMeveSys->Poke(420, 300);
+    Tomodachi* f = nullptr;
+    chara.GetFriend(FriendTable()[0].id, &f);
+    ASSERT_NE(f, nullptr);
+    f->SetParam(Tomodachi::kJealousLeft, 300);
+    ASSERT_GT(chara.CountJealousFriends(), 0);
+    Moe moe;
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+      plat::SeedRand(seed);
+      plat::Random g(seed);
+      const int r = g.Next() % 101;  // the work cell is not asked while a friend is jealous
+      EXPECT_EQ(moe.ChooseAction(), r <= 40 ? 49 : g.Next() % 101 <= 30 ? 1 : 21) << seed;
+    }
+    cCharaMan = nullptr;
+  }
+  cMusume = own;
 }
 
 TEST_F(MoeTest, StressDrawsAgainWhenItsTestFails) {

@@ -33,6 +33,8 @@
 #include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/item_man.h"
+#include "model/sch_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -162,13 +164,10 @@ namespace {
 
 // In creation order; their places in the code below are marked "not built yet".
 constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
-    {"SchMan", "Calendar", "~CharaMan"},   // the schedule manager
-    {"BouData", "MimeCtrl", "~TimerMan"},  // adventure progress
-    {"CharaMan", "BouData", "~ItemMan"},   // the character manager
-    {"ItemMan", "CharaMan", "~Tips"},      // the item manager, then its item list
-    {"Bdy", "TexMan", "~SpotMan"},         // the standing pictures
-    {"RoomScene", "Bdy", "~Bdy"},          // the room scene
-    {"SpotMan", "MEVEinit", "MEVEterm"},   // the places, then their list
+    {"CharaMan", "BouData", "~ItemMan"},  // the character manager
+    {"Bdy", "TexMan", "~SpotMan"},        // the standing pictures
+    {"RoomScene", "Bdy", "~Bdy"},         // the room scene
+    {"SpotMan", "MEVEinit", "MEVEterm"},  // the places, then their list
 };
 
 }  // namespace
@@ -247,9 +246,11 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("Tsks", cTsks);
   Create("HitAreaMan", cHitAreaMan);
   Create("Calendar", cCalendar);
-  // Not built yet: the schedule manager.
+  Create("SchMan", cSchMan);
   Create("MimeCtrl", cMimeCtrl);
-  // Not built yet: adventure progress, the character manager, the item manager.
+  Create("BouData", cBouData);
+  // Not built yet: the character manager.
+  Create("ItemMan", cItemMan);
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
   // Not built yet: the standing pictures, the room scene.
@@ -278,7 +279,9 @@ void AppTeardown() {
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
-  // Not built yet: the item manager, the character manager, the schedule manager.
+  Destroy("~ItemMan", cItemMan);
+  // Not built yet: the character manager.
+  Destroy("~SchMan", cSchMan);
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
   Destroy("~MimeCtrl", cMimeCtrl);
@@ -289,7 +292,7 @@ void AppTeardown() {
   delete lpcSndMan;
   lpcSndMan = nullptr;
   Destroy("~TimerMan", cTimerMan);
-  // Not built yet: adventure progress.
+  Destroy("~BouData", cBouData);
   Step("VPterm");
   VPterm();
   Step("SPRterm");

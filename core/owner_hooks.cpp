@@ -9,7 +9,8 @@
   UNBUILT(debug_dialog, RunDebugStatusDialog)        \
   UNBUILT(export_dialog, RunExportDialog)            \
   UNBUILT(import_dialog, RunImportDialog)            \
-  BUILT(calendar_loaded, CalendarWinRedraw)
+  BUILT(calendar_loaded, CalendarWinRedraw)          \
+  UNBUILT(room_item_symbols, RoomUpdateItemSymbols)
 // clang-format on
 
 namespace {

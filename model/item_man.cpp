@@ -18,8 +18,6 @@
 #include "platform/big5.h"
 #include "script/meve_sys.h"
 
-ItemMan* cItemMan = nullptr;
-
 namespace {
 
 constexpr int kFail = 0xffff;
@@ -148,10 +146,11 @@ int ItemBox::Next(int* count) {
   return e.id;
 }
 
-void ItemBox::Clear() {
+int ItemBox::Clear() {
   count_ = 0;
   iter_ = 0;
   for (Entry& e : entries_) e = Entry{};
+  return 0;
 }
 
 int ItemBox::Save(ByteWriter& w) const {
@@ -240,7 +239,17 @@ int ItemMan::GetRecord(int id, const ItemRecord** out) const {
   return kFail;
 }
 
-void ItemMan::Clear() { box_.Clear(); }
+int ItemMan::GetRecord(int id, ItemRecord** out) {
+  const ItemRecord* r = nullptr;
+  const int result = static_cast<const ItemMan&>(*this).GetRecord(id, &r);
+  if (out) *out = const_cast<ItemRecord*>(r);
+  return result;
+}
+
+int ItemMan::Clear() {
+  box_.Clear();
+  return 0;
+}
 
 int ItemMan::AddItem(int id, int n) {
   if (n < 0) return SubItem(id, -n);

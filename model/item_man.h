@@ -46,7 +46,7 @@ class ItemBox {
   void Rewind() { iter_ = 0; }
   // The next owned id and its count, 0 at the end.
   int Next(int* count);
-  void Clear();
+  int Clear();
   int Size() const { return count_; }
   const Entry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
 
@@ -73,8 +73,9 @@ class ItemMan {
   int LoadItems();
   // The record of an id, or 0xffff and null.
   int GetRecord(int id, const ItemRecord** out) const;
+  int GetRecord(int id, ItemRecord** out);
   int RecordCount() const { return static_cast<int>(records_.size()); }
-  void Clear();
+  int Clear();
   int AddItem(int id, int n);
   int SubItem(int id, int n);
   int GetCount(int id) const { return box_.GetCount(id); }
@@ -108,4 +109,4 @@ class ItemMan {
   int32_t script_ = 0;
 };
 
-extern ItemMan* cItemMan;
+inline ItemMan* cItemMan = nullptr;

@@ -17,8 +17,6 @@
 #include "platform/big5.h"
 #include "platform/random.h"
 
-SchMan* cSchMan = nullptr;
-
 namespace {
 
 constexpr int kFail = 0xffff;

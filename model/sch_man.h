@@ -115,4 +115,4 @@ class SchMan {
   std::unique_ptr<CvxYotei> yotei_;
 };
 
-extern SchMan* cSchMan;
+inline SchMan* cSchMan = nullptr;

@@ -276,6 +276,10 @@ int RunModalDialog(const DialogTemplate& tmpl, Window* owner, WindowProc proc) {
   std::fprintf(stderr, "dialog: %d %s\n", tmpl.id, Big5ToUtf8(tmpl.title).c_str());
   std::fflush(stderr);
   if (w->proc) w->proc(w, WinMsg::Init, 0, nullptr);
+  for (const Control& c : w->controls)
+    if (c.kind == ControlKind::ReadOnlyText)
+      std::fprintf(stderr, "dialog: %d text %d:\n%s\n", tmpl.id, c.id, Big5ToUtf8(c.text).c_str());
+  std::fflush(stderr);
   bool scripted = Scripted();
   while (!w->ended) {
     PaintAll();

@@ -1,6 +1,7 @@
 // The script interpreter: a script that loops over integer arithmetic, string expressions, IF blocks,
 // a FOR loop and a GOSUB, assembled at set-up and run through MeveSys, by frames of the instruction
-// budget and in run-on mode; and the assembler on the same source.
+// budget (with no other variables, and with 240 integer and 240 string variables defined before the
+// workload's own) and in run-on mode; and the assembler on the same source.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,7 +46,7 @@ RETURN
 // The script system with the workload loaded into bank 0 from memory, and every box counted.
 class ScriptRig {
  public:
-  explicit ScriptRig(bool run_on) {
+  explicit ScriptRig(bool run_on, int other_vars = 0) {
     mev::AsmOptions o;
     o.file = "bench.mvs";
     mev::AsmResult r = mev::Assemble((run_on ? std::string("RunOn\n") : std::string()) + kWorkload, o);
@@ -66,6 +67,12 @@ class ScriptRig {
     });
     plat::SeedRand(1);
     MEVEinit();
+    // Defined first, so that they fill the tables' first slots ahead of the workload's variables.
+    for (int i = 0; i < other_vars; ++i) {
+      const std::string name = "OTHER" + std::to_string(i);
+      cMeveSys->GetVI(name.c_str());
+      cMeveSys->GetVS((name + "$").c_str());
+    }
     if (cMeveSys->Load(0, "bench") != 0 || cMeveSys->Run(0) != 0) error = "cannot load or run the script";
   }
   ~ScriptRig() {
@@ -103,10 +110,11 @@ int InstructionsPerPass() {
   return k;
 }
 
-// Frames of the budget: what one frame of a busy script costs.
+// Frames of the budget: what one frame of a busy script costs. The argument is the number of other
+// variables defined (of each kind).
 void BM_ScriptBudgetFrame(benchmark::State& state) {
   const int per_pass = InstructionsPerPass();
-  ScriptRig rig(false);
+  ScriptRig rig(false, static_cast<int>(state.range(0)));
   if (!rig.Healthy() || per_pass == 0) {
     state.SkipWithError(rig.error.empty() ? "the script stopped" : rig.error.c_str());
     return;
@@ -115,9 +123,11 @@ void BM_ScriptBudgetFrame(benchmark::State& state) {
   if (!rig.Healthy()) state.SkipWithError(rig.error.empty() ? "the script stopped" : rig.error.c_str());
   state.SetItemsProcessed(state.iterations() * kMeveBudget);
   state.counters["instr/pass"] = per_pass;
+  state.counters["ns/instr"] = benchmark::Counter(double(state.iterations()) * kMeveBudget * 1e-9,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetLabel("items = instructions, 90 a frame");
 }
-BENCHMARK(BM_ScriptBudgetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptBudgetFrame)->ArgName("vars")->Arg(0)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 // Run-on: the budget is lifted, so one frame step runs until the interpreter's guard ends the turn.
 void BM_ScriptRunOn(benchmark::State& state) {

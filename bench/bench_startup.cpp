@@ -1,12 +1,14 @@
 // Start-up to the first frame and the teardown, headless under the fixed step, in the sample game's
 // folder (built at set-up with the sample command): in-process through the game library, step by step
-// and as a whole, and the built program run as a process.
+// and as a whole, and the built program run as a process, also interleaved with a trivial SDL program
+// that opens a window and presents one frame (the floor any SDL program starts from).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,35 +158,87 @@ void BM_StartupPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupPhases)->Unit(benchmark::kMillisecond);
 
-// The built program as a process: CV5_HEADLESS=1 CV5_FIXED_STEP=1 CV5_MAX_FRAMES=1, output discarded.
+// A program run as a process with the environment of a headless run (CV5_HEADLESS=1
+// CV5_FIXED_STEP=1 CV5_MAX_FRAMES=1, SDL's dummy video driver), its output discarded.
+class Spawner {
+ public:
+  explicit Spawner(std::string program) : program_(std::move(program)) {
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "CV5_", 4) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env_.emplace_back(*e);
+    for (const char* s :
+         {"CV5_HEADLESS=1", "CV5_FIXED_STEP=1", "CV5_MAX_FRAMES=1", "CV5_MSGBOX=", "SDL_VIDEODRIVER=dummy"})
+      env_.emplace_back(s);
+    for (std::string& s : env_) envp_.push_back(s.data());
+    envp_.push_back(nullptr);
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~Spawner() { posix_spawn_file_actions_destroy(&actions_); }
+  Spawner(const Spawner&) = delete;
+  Spawner& operator=(const Spawner&) = delete;
+
+  // Runs it to its end: the milliseconds from the spawn to the exit, or a negative number when it
+  // failed.
+  double Run() {
+    char* argv[] = {program_.data(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    int status = -1;
+    if (posix_spawn(&pid, program_.c_str(), &actions_, nullptr, argv, envp_.data()) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+ private:
+  std::string program_;
+  std::vector<std::string> env_;
+  std::vector<char*> envp_;
+  posix_spawn_file_actions_t actions_;
+};
+
+// The built program as a process, to its normal close after the first frame.
 void BM_StartupProcess(benchmark::State& state) {
   SampleFolder& sample = Sample();
   if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "CV5_", 4) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env.emplace_back(*e);
-  for (const char* s : {"CV5_HEADLESS=1", "CV5_FIXED_STEP=1", "CV5_MAX_FRAMES=1", "CV5_MSGBOX="}) env.emplace_back(s);
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = (sample.dir / "CV5").string();
-  char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Spawner game((sample.dir / "CV5").string());
   for (auto _ : state) {
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (game.Run() < 0) {
       state.SkipWithError("the program did not run to a normal close");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
 BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The game and the trivial SDL program, one run of each in turn: the medians of the time from the
+// process start to the end after the first presented frame (each ends right after it), in ms.
+void BM_FirstFrameBesideTrivialSdl(benchmark::State& state) {
+  SampleFolder& sample = Sample();
+  if (!sample.error.empty()) return state.SkipWithError(sample.error.c_str());
+  Spawner game((sample.dir / "CV5").string()), baseline(CV5_BASELINE);
+  std::vector<double> game_ms, sdl_ms;
+  for (auto _ : state) {
+    const double s = baseline.Run(), g = game.Run();
+    if (s < 0 || g < 0) {
+      state.SkipWithError(s < 0 ? "the trivial SDL program failed" : "the program did not run to a normal close");
+      break;
+    }
+    sdl_ms.push_back(s);
+    game_ms.push_back(g);
+  }
+  state.counters["game_ms"] = Median(game_ms);
+  state.counters["sdl_ms"] = Median(sdl_ms);
+  state.counters["above_ms"] = Median(game_ms) - Median(sdl_ms);
+}
+BENCHMARK(BM_FirstFrameBesideTrivialSdl)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 

@@ -19,6 +19,9 @@ target_include_directories(cv5_imgui SYSTEM PUBLIC ${IMGUI_INCLUDE} ${IMGUI_INCL
 target_link_libraries(cv5_imgui PUBLIC ${IMGUI_LIB} SDL2::SDL2 Freetype::Freetype PkgConfig::STB)
 target_compile_options(cv5_imgui PRIVATE -w)
 
+# FFmpeg is opened with dlopen when the movie first plays (platform/ffmpeg_lib.cpp): only its headers
+# are used at build time, so start-up does not wait for its libraries to load.
 add_library(cv5_deps INTERFACE)
+target_include_directories(cv5_deps SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(cv5_deps INTERFACE cv5_imgui SDL2::SDL2 Freetype::Freetype PNG::PNG JPEG::JPEG ZLIB::ZLIB
-                      PkgConfig::FFMPEG PkgConfig::FONTCONFIG PkgConfig::STB)
+                      PkgConfig::FONTCONFIG PkgConfig::STB ${CMAKE_DL_LIBS})

@@ -1,7 +1,9 @@
 // The message loop, the frame step with its cursor and full-screen menu band, the redraw, and the quit
 // protocol's requests. Per loop tick: the movie and the mixer advance, scripted input, shots and the
 // frame limit act.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/app.h"
 #include "core/cursor.h"
@@ -38,24 +40,44 @@ void MenuBarPress() {
   if (PADgetMouse()->pressed & 1) plat::gui::RunMenuLoop(plat::WindowMenu());
 }
 
-// Every sprite by layer into one presented frame.
-void DrawFrame() {
+// Every sprite by layer into one presented frame. When nothing drawn has changed and both buffers
+// already hold that frame, the frame step (may_skip) neither draws nor presents: only the flip parity
+// moves, as a present of the same picture would move it, and the window shows what it shows.
+void DrawFrame(bool may_skip) {
+  const bool queued = SPRqueue() == 1;
+  const bool unchanged = queued && SPRqueueUnchanged() == 1;
+  if (may_skip && unchanged && GRPcanRepeatFrame()) {
+    SPRdiscard();
+    GRPrepeatFrame();
+    plat::RefreshWindow();
+    return;
+  }
   GRPbeginScene();
-  SPRmain();
+  if (queued) SPRrender();
   GRPendScene();
-  GRPflip();
+  GRPflipFrame(unchanged ? 1 : 0);
 }
 
-// Whole milliseconds until the frame gate opens again (0 when it is open): the loop may sleep that
-// long and never longer.
-int MsUntilDue() {
+// Microseconds until the frame gate opens again (0 when it is open): the loop may sleep that long and
+// never longer.
+int64_t UsUntilDue() {
   const GrpState& g = GRPstate();
   if (!g.frame_gate_started) return 0;
   const int64_t freq = plat::PerformanceFrequency();
   const int64_t due = g.last_frame_counter + (freq + 59) / 60;
   const int64_t left = due - plat::PerformanceCounter();
   if (left <= 0) return 0;
-  return static_cast<int>(left * 1000 / freq);
+  return left / freq * 1000000 + left % freq * 1000000 / freq;
+}
+
+// Idle until the next frame is due or a message arrives: whole milliseconds waiting for messages, then
+// the last fraction of one asleep (a message then waits less than a millisecond), never spinning.
+void IdleUntilDue() {
+  const int64_t us = UsUntilDue();
+  if (us >= 1000)
+    plat::WaitMessage(static_cast<int>(us / 1000));
+  else if (us > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
 // The full-screen menu band and the cursor; false when the frame is to stop here.
@@ -78,6 +100,7 @@ bool CursorAndMenuBand() {
   const bool band = y < 2;
   const bool was = App.MenuBarShown == 1;
   App.MenuBarShown = band ? 1 : 0;
+  if (band || was) g.frames_alike = 0;  // the bar is drawn over, or taken off, the shown frame
   if (band && was) {
     MenuBarPress();
     return false;
@@ -115,7 +138,7 @@ int AppGetQuitResult() { return App.CloseResult; }
 void AppRedraw() {
   GrpState& g = GRPstate();
   if (g.initialised != 1 || !(g.active == 1 || g.windowed == 1) || !g.device || g.render_enable != 1) return;
-  DrawFrame();
+  DrawFrame(false);
 }
 
 int AppFrame() {
@@ -148,7 +171,7 @@ int AppFrame() {
   if (cTips) cTips->Main();
   // The standing pictures and the room scene step here.
   if (lpcSndMan) lpcSndMan->Main();
-  if (g.render_enable == 1) DrawFrame();
+  if (g.render_enable == 1) DrawFrame(true);
   App.ScreenChanged = 0;
   App.InFrame = 0;
   return 1;
@@ -196,7 +219,6 @@ int AppMessageLoop() {
       check_limit();
       ts.input.PostFrame(g_ticks + 1);
     }
-    // Idle until the next frame is due or a message arrives, never longer.
-    if (!fixed && plat::QueuedMessageCount() == 0) plat::WaitMessage(MsUntilDue());
+    if (!fixed && plat::QueuedMessageCount() == 0) IdleUntilDue();
   }
 }

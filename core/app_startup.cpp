@@ -39,6 +39,7 @@
 #include "platform/clock.h"
 #include "platform/device_trace.h"
 #include "platform/disk.h"
+#include "platform/font_config.h"
 #include "platform/gui_host.h"
 #include "platform/gui_host_msgbox.h"
 #include "platform/messages.h"
@@ -179,6 +180,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   StartPlatform();
   // Only one game at a time.
   if (AppFindInstance() != 0) return 0;
+  plat::StartFontConfig();  // the window's fonts need it soon: it starts meanwhile
   // The game folder and the export folder name.
   FindGameFolder("CV5.EXE", GameFolder, kGameFolderSize);
   std::snprintf(App.ExportFolderName, sizeof App.ExportFolderName, "%s", "_CV5DAT");

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/device_trace.h"
+#include "platform/movie.h"
 
 GrpState& GRPstate() {
   static GrpState state;
@@ -80,6 +81,7 @@ void GRPendScene() {
 void GRPflip() {
   GrpState& g = GRPstate();
   if (!g.device) return;
+  g.frames_alike = 0;  // a drawn frame says so after the present
   plat::DeviceResult r = g.device->Present();
   if (r == plat::DeviceResult::Lost) {
     plat::DebugTrace("GRPflip : Device Lost.\n");
@@ -105,6 +107,7 @@ void GRPpresentBlank() {
 void GRPreset() {
   GrpState& g = GRPstate();
   if (!g.device) return;
+  g.frames_alike = 0;
   SPRreleaseD3D();
   TPXreleaseD3D();
   // A reset that fails leaves the device lost: the next present reports it and the recovery runs
@@ -113,6 +116,34 @@ void GRPreset() {
   TPXreloadALL();
   ClearMessage();
   SPRrestoreALL();
+}
+
+int GRPcanRepeatFrame() {
+  const GrpState& g = GRPstate();
+  return g.frame_skip == 1 && g.frames_alike >= 2 && g.device &&
+                 g.device->TestCooperativeLevel() == plat::DeviceResult::Ok && !g.device->InScene() &&
+                 !plat::MoviePictureShown()
+             ? 1
+             : 0;
+}
+
+void GRPflipFrame(int unchanged) {
+  GrpState& g = GRPstate();
+  if (!g.device) return;
+  const int32_t alike = g.frames_alike;
+  const uint64_t presents = g.device->PresentCount();
+  GRPflip();
+  if (g.device && g.device->PresentCount() != presents) g.frames_alike = unchanged ? alike + 1 : 1;
+}
+
+void GRPrepeatFrame() {
+  GrpState& g = GRPstate();
+  g.flip_parity = g.flip_parity == 1 ? 0 : 1;
+}
+
+void GRPsetFrameSkip(int on) {
+  GRPstate().frame_skip = on ? 1 : 0;
+  GRPstate().frames_alike = 0;
 }
 
 int GRPisWindowed() { return GRPstate().windowed; }

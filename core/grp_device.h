@@ -23,6 +23,14 @@ void GRPflip();
 void GRPflipAlign();  // presents once more when the flip parity is 0
 void GRPpresentBlank();
 void GRPreset();
+// The idle skip: a frame whose pieces are unchanged need not be drawn once the last two presents
+// showed it (both buffers then hold it). GRPflipFrame presents a drawn frame and counts it (unchanged:
+// its pieces were those of the one before); any other present, a reset or a movie picture starts over.
+// GRPrepeatFrame stands for a present of the same frame: only the flip parity moves.
+int GRPcanRepeatFrame();
+void GRPflipFrame(int unchanged);
+void GRPrepeatFrame();
+void GRPsetFrameSkip(int on);  // 1 (the default) or 0: every frame is drawn
 int GRPisWindowed();
 int GRPgetFlipParity();
 void GRPsetRenderEnable(int flag);

@@ -18,6 +18,8 @@ struct GrpState {
   plat::PresentParams windowed_params;
   plat::PresentParams fullscreen_params{800, 600, plat::PixelFormat::X8R8G8B8, 1, false, true, 75, 1};
   const plat::PresentParams* current_params = &windowed_params;
+  int32_t frames_alike = 0;        // consecutive presents of one unchanged frame (2: both buffers hold it)
+  int32_t frame_skip = 1;          // 0: the idle skip is off
   int64_t last_frame_counter = 0;  // the frame gate: counter at the last due frame
   bool frame_gate_started = false;
 };

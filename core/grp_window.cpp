@@ -70,6 +70,7 @@ void GRPsetForeground() { plat::SetForegroundWindow(); }
 
 void GRPpresentMovie() {
   if (!plat::MoviePictureShown()) return;
+  GRPstate().frames_alike = 0;  // the window shows the picture, not the device's frame
   plat::PresentFrame(plat::MoviePicture(), plat::kMovieWidth, plat::kMovieHeight, plat::kMovieWidth);
 }
 

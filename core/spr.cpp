@@ -163,9 +163,13 @@ int SPRsetPartsTexture(SprPart* parts, int32_t texture, int n) {
 }
 
 void SPRmain() {
+  if (SPRqueue()) SPRrender();
+}
+
+int SPRqueue() {
   SprModule& m = M();
   plat::Device* device = GRPgetDevice();
-  if (!m.sprite || !device) return;
+  if (!m.sprite || !device) return 0;
   m.sprite->Begin();
   plat::RenderStates& st = device->States();
   st.src_blend = plat::BlendFactor::SrcAlpha;
@@ -196,8 +200,18 @@ void SPRmain() {
       if (rec->subtract) st.alpha_op = plat::TextureOp::Modulate;
     }
   }
-  m.sprite->End();
+  return 1;
 }
+
+void SPRrender() {
+  if (M().sprite) M().sprite->End();
+}
+
+void SPRdiscard() {
+  if (M().sprite) M().sprite->Discard();
+}
+
+int SPRqueueUnchanged() { return M().sprite && M().sprite->QueueUnchanged() ? 1 : 0; }
 
 void SPRreleaseD3D() { M().sprite.reset(); }
 

@@ -40,6 +40,14 @@ int SPRshow(int32_t handle, int flag);
 int SPRsetXY(int32_t handle, int x, int y);
 int SPRsetLayer(int32_t handle, int layer);
 int SPRsetPartsTexture(SprPart* parts, int32_t texture, int n);
-void SPRmain();
+void SPRmain();  // SPRqueue, then SPRrender
+// The frame's pieces in drawing order, queued on the sprite interface (0: no interface or device).
+int SPRqueue();
+// Rasterises the queue into the back buffer, or drops it without drawing.
+void SPRrender();
+void SPRdiscard();
+// 1 when the queue would draw exactly what the last rendered one drew (same pieces, same texture
+// contents).
+int SPRqueueUnchanged();
 void SPRreleaseD3D();
 void SPRrestoreALL();

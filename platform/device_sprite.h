@@ -3,7 +3,10 @@
 // operation at that moment; End rasterises the queued pieces in order with the pixel rules of
 // raster.h (modulate by the colour, alpha modulate or subtract, source-alpha blending, point
 // sampling at pixel centres). The blend factors are always source alpha / inverse source alpha.
-// Never: keeps a texture beyond End. The interface must be released before its device is reset.
+// It remembers what its last rasterising End drew, so a caller can tell that a queue would draw the
+// same pixels again (QueueUnchanged) and end it without drawing (Discard).
+// Never: reads a texture beyond End (the remembered queue is compared by address and content id). The interface must be
+// released before its device is reset.
 #pragma once
 #include <memory>
 #include <vector>
@@ -27,6 +30,11 @@ class Sprite {
   DeviceResult Draw(const Texture* texture, const Rect& src, float scale_x, float scale_y, float x, float y,
                     uint32_t colour);
   DeviceResult End();
+  // Ends the queue without drawing it; the last rasterised queue stays the one compared against.
+  DeviceResult Discard();
+  // True when the queue is piece for piece the one the last End rasterised and no texture in it has
+  // changed since (or is locked now): End would draw exactly the same pixels over the same target.
+  bool QueueUnchanged() const;
 
   size_t Queued() const { return pieces_.size(); }
 
@@ -35,6 +43,9 @@ class Sprite {
   Device* device_;
   bool begun_ = false;
   std::vector<raster::Piece> pieces_;
+  std::vector<raster::Piece> last_pieces_;  // what the last rasterising End drew
+  std::vector<uint64_t> last_ids_;          // the content ids of their textures then
+  bool have_last_ = false;
   raster::PieceRasterizer rasterizer_;
 };
 

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/big5.h"
+#include "platform/font_config.h"
 
 namespace plat {
 namespace {
@@ -43,6 +44,7 @@ bool SameFamily(const std::string& a, const std::string& b) {
 
 // The file and face index fontconfig picks for a family, and the family it actually has.
 bool Match(const std::string& family, std::string* file, int* index, std::string* found) {
+  if (!FontConfigReady()) return false;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);

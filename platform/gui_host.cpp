@@ -4,17 +4,22 @@
 #include "platform/gui_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "platform/font_config.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -42,6 +47,10 @@ struct Host {
   ImVector<ImWchar> ranges;
   std::string font_path;
   int font_index = 0;
+  // The face's file, mapped once: every atlas rebuild reads the glyphs it needs from it, not the whole
+  // file (a Chinese face is many megabytes).
+  void* font_data = nullptr;
+  size_t font_size = 0;
   std::string family;
   ImFont* font = nullptr;
   bool mouse_down[3] = {};
@@ -56,12 +65,37 @@ Host& H() {
   return h;
 }
 
+// Maps the face's file read-only (false when it cannot be read).
+bool MapFontFile() {
+  Host& h = H();
+  if (h.font_data) return true;
+  const int fd = open(h.font_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (data == MAP_FAILED) return false;
+  h.font_data = data;
+  h.font_size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+void UnmapFontFile() {
+  Host& h = H();
+  if (h.font_data) munmap(h.font_data, h.font_size);
+  h.font_data = nullptr;
+  h.font_size = 0;
+}
+
 void FindFace() {
   Host& h = H();
   h.font_path.clear();
+  UnmapFontFile();
   h.family = "ImGui default";
   const std::string& want = h.cfg.face;
-  if (!FcInit()) return;
+  if (!FontConfigReady()) return;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(want.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
@@ -100,7 +134,18 @@ void RebuildFonts() {
     cfg.OversampleH = 1;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
-    h.font = io.Fonts->AddFontFromFileTTF(h.font_path.c_str(), kFontSize, &cfg, h.ranges.Data);
+    if (MapFontFile()) {
+      // The atlas copies data it does not own, which would read the whole file: it copies a one-byte
+      // stand-in instead and is then pointed at the mapping, which it only reads and never frees.
+      static unsigned char stand_in[1] = {0};
+      cfg.FontDataOwnedByAtlas = false;
+      h.font = io.Fonts->AddFontFromMemoryTTF(stand_in, 1, kFontSize, &cfg, h.ranges.Data);
+      ImFontConfig& added = io.Fonts->ConfigData.back();
+      if (added.FontDataOwnedByAtlas) IM_FREE(added.FontData);
+      added.FontData = h.font_data;
+      added.FontDataSize = static_cast<int>(h.font_size);
+      added.FontDataOwnedByAtlas = false;
+    }
   }
   if (!h.font) h.font = io.Fonts->AddFontDefault();
   io.Fonts->Build();
@@ -291,6 +336,7 @@ void Shutdown() {
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(h.ctx);
   h.ctx = nullptr;
+  UnmapFontFile();
   if (h.ui) SDL_DestroyTexture(h.ui);
   h.ui = nullptr;
   h.ui_w = h.ui_h = 0;

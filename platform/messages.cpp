@@ -19,6 +19,7 @@ struct Queue {
   WindowProc proc;
   EventPump pump;
   std::function<void()> wake;
+  bool pump_waits = true;
   int mouse_x = 400;
   int mouse_y = 300;
 };
@@ -37,10 +38,11 @@ std::function<void()>& MenuLoop() {
 
 void SetWindowProc(WindowProc proc) { Q().proc = std::move(proc); }
 
-void SetEventPump(EventPump pump, std::function<void()> wake) {
+void SetEventPump(EventPump pump, std::function<void()> wake, bool pump_waits) {
   std::lock_guard<std::mutex> guard(Q().lock);
   Q().pump = std::move(pump);
   Q().wake = std::move(wake);
+  Q().pump_waits = pump_waits;
 }
 
 void PostMessage(uint32_t id, uintptr_t wparam, intptr_t lparam) {
@@ -104,20 +106,25 @@ bool PeekMessage(Message* out) {
 void WaitMessage(int timeout_ms) {
   Queue& q = Q();
   EventPump pump;
+  bool pump_waits = true;
   {
     std::lock_guard<std::mutex> guard(q.lock);
     if (!q.items.empty()) return;
     pump = q.pump;
+    pump_waits = q.pump_waits;
   }
   if (timeout_ms <= 0) {
     if (pump) pump(0);
     return;
   }
-  if (pump) {
+  if (pump && pump_waits) {
     // The window system wakes on its own events and on the wake call of PostMessage.
     pump(timeout_ms);
     return;
   }
+  // A window system that cannot sleep until its next event (one with no display) is looked at once;
+  // then the wait is for a posted message.
+  if (pump) pump(0);
   std::unique_lock<std::mutex> guard(q.lock);
   q.posted.wait_for(guard, std::chrono::milliseconds(timeout_ms), [&] { return !q.items.empty(); });
 }

@@ -77,9 +77,11 @@ void WaitMessage(int timeout_ms);
 
 // The hook that feeds window-system events into the queue (installed by the window); empty: none.
 // wait_ms > 0 lets it block up to that long for the first event.
-// wake is called by Post so that a pump blocked in the window system returns.
+// wake is called by Post so that a pump blocked in the window system returns. pump_waits false: the
+// window system has no events of its own to wait for (no display), so a wait pumps once and then
+// sleeps until a message is posted instead of polling it.
 using EventPump = std::function<void(int wait_ms)>;
-void SetEventPump(EventPump pump, std::function<void()> wake);
+void SetEventPump(EventPump pump, std::function<void()> wake, bool pump_waits = true);
 
 // The mouse position in client pixels as last seen by a taken mouse-move message ((400, 300) until the
 // first one): the cursor position where no window system reports it (headless runs).

@@ -2,20 +2,13 @@
 // decode and resample the sound into a mixer queue ahead of it, and queue the end event.
 #include "platform/movie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <deque>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/ffmpeg_lib.h"
 
 namespace plat {
 
@@ -51,6 +44,7 @@ int64_t ClockUnits() {
 }  // namespace
 
 struct MovieGraphState {
+  const FfmpegLib* ff = nullptr;  // set by the first RenderFile that finds the libraries
   AVFormatContext* fmt = nullptr;
   int vindex = -1, aindex = -1;
   AVCodecContext* vdec = nullptr;
@@ -85,31 +79,34 @@ struct MovieGraphState {
 
   int64_t Current() const { return running ? base + (ClockUnits() - run_clock) : base; }
   int64_t ToUnits(int64_t ts, AVRational tb) const {
-    return ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(ts, tb, AVRational{1, int(kUnitsPerSecond)}) - origin;
+    return ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                : ff->av_rescale_q(ts, tb, AVRational{1, int(kUnitsPerSecond)}) - origin;
   }
 
   void Close() {
-    for (auto& p : pending) av_frame_free(&p.frame);
-    pending.clear();
-    avcodec_free_context(&vdec);
-    avcodec_free_context(&adec);
-    sws_freeContext(sws);
-    sws = nullptr;
-    swr_free(&swr);
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avformat_close_input(&fmt);
+    if (ff) {  // without the libraries nothing was opened
+      for (auto& p : pending) ff->av_frame_free(&p.frame);
+      pending.clear();
+      ff->avcodec_free_context(&vdec);
+      ff->avcodec_free_context(&adec);
+      ff->sws_freeContext(sws);
+      sws = nullptr;
+      ff->swr_free(&swr);
+      ff->av_packet_free(&packet);
+      ff->av_frame_free(&frame);
+      ff->avformat_close_input(&fmt);
+    }
     queue.reset();
     device.reset();
   }
 
   bool OpenDecoder(int index, AVCodecContext** out) {
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
+    const AVCodec* codec = ff->avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
     if (!codec) return false;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c || avcodec_parameters_to_context(c, fmt->streams[index]->codecpar) < 0 ||
-        avcodec_open2(c, codec, nullptr) < 0) {
-      avcodec_free_context(&c);
+    AVCodecContext* c = ff->avcodec_alloc_context3(codec);
+    if (!c || ff->avcodec_parameters_to_context(c, fmt->streams[index]->codecpar) < 0 ||
+        ff->avcodec_open2(c, codec, nullptr) < 0) {
+      ff->avcodec_free_context(&c);
       return false;
     }
     *out = c;
@@ -117,30 +114,30 @@ struct MovieGraphState {
   }
 
   void ShowFrame(AVFrame* f) {
-    sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), kMovieWidth, kMovieHeight,
-                               AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    sws = ff->sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), kMovieWidth, kMovieHeight,
+                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return;
     uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(picture.data())};
     int stride[1] = {kMovieWidth * 4};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+    ff->sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
     serial = ++g_picture_serial;
   }
 
   void QueueAudio(AVFrame* f) {
     if (!swr) {
       AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-      if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &adec->ch_layout, adec->sample_fmt,
-                              adec->sample_rate, 0, nullptr) < 0 ||
-          swr_init(swr) < 0) {
-        swr_free(&swr);
+      if (ff->swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &adec->ch_layout, adec->sample_fmt,
+                                  adec->sample_rate, 0, nullptr) < 0 ||
+          ff->swr_init(swr) < 0) {
+        ff->swr_free(&swr);
         return;
       }
     }
-    int cap = swr_get_out_samples(swr, f->nb_samples);
+    int cap = ff->swr_get_out_samples(swr, f->nb_samples);
     if (cap <= 0) return;
     audio_tmp.resize(size_t(cap) * 2);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(audio_tmp.data())};
-    int n = swr_convert(swr, out, cap, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    int n = ff->swr_convert(swr, out, cap, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     if (n <= 0) return;
     int64_t t = ToUnits(f->best_effort_timestamp, fmt->streams[aindex]->time_base);
     int64_t at = t == AV_NOPTS_VALUE ? audio_pushed : t * kAudioRate / kUnitsPerSecond;
@@ -161,35 +158,35 @@ struct MovieGraphState {
   }
 
   void Receive(AVCodecContext* c, bool video) {
-    while (avcodec_receive_frame(c, frame) == 0) {
+    while (ff->avcodec_receive_frame(c, frame) == 0) {
       if (video) {
         int64_t t = ToUnits(frame->best_effort_timestamp, fmt->streams[vindex]->time_base);
         if (t == AV_NOPTS_VALUE) t = last_video < 0 ? 0 : last_video + frame_units;
         last_video = std::max(last_video, t);
-        pending.push_back({t, av_frame_clone(frame)});
+        pending.push_back({t, ff->av_frame_clone(frame)});
       } else {
         QueueAudio(frame);
       }
-      av_frame_unref(frame);
+      ff->av_frame_unref(frame);
     }
   }
 
   void ReadOne() {
-    if (av_read_frame(fmt, packet) < 0) {
+    if (ff->av_read_frame(fmt, packet) < 0) {
       for (AVCodecContext* c : {vdec, adec}) {
         if (!c) continue;
-        avcodec_send_packet(c, nullptr);
+        ff->avcodec_send_packet(c, nullptr);
         Receive(c, c == vdec);
       }
       eof = true;
       return;
     }
     if (packet->stream_index == vindex && vdec) {
-      if (avcodec_send_packet(vdec, packet) == 0) Receive(vdec, true);
+      if (ff->avcodec_send_packet(vdec, packet) == 0) Receive(vdec, true);
     } else if (packet->stream_index == aindex && adec) {
-      if (avcodec_send_packet(adec, packet) == 0) Receive(adec, false);
+      if (ff->avcodec_send_packet(adec, packet) == 0) Receive(adec, false);
     }
-    av_packet_unref(packet);
+    ff->av_packet_unref(packet);
   }
 
   int64_t EndTime() const {
@@ -209,13 +206,13 @@ struct MovieGraphState {
     while (need_more()) ReadOne();
     AVFrame* show = nullptr;
     while (!pending.empty() && pending.front().t <= now) {
-      av_frame_free(&show);
+      ff->av_frame_free(&show);
       show = pending.front().frame;
       pending.pop_front();
     }
     if (show) {
       ShowFrame(show);
-      av_frame_free(&show);
+      ff->av_frame_free(&show);
     }
     if (eof && pending.empty() && now >= EndTime() && !end_queued) {
       end_queued = true;
@@ -226,14 +223,15 @@ struct MovieGraphState {
 
   void Seek(int64_t position) {
     position = std::max<int64_t>(position, 0);
-    for (auto& p : pending) av_frame_free(&p.frame);
+    for (auto& p : pending) ff->av_frame_free(&p.frame);
     pending.clear();
     int64_t from = std::max<int64_t>(position - kUnitsPerSecond, 0);
     int64_t ts = (from + origin) / 10;  // AV_TIME_BASE is microseconds
-    if (av_seek_frame(fmt, -1, ts, AVSEEK_FLAG_BACKWARD) < 0) av_seek_frame(fmt, -1, origin / 10, AVSEEK_FLAG_BACKWARD);
-    if (vdec) avcodec_flush_buffers(vdec);
-    if (adec) avcodec_flush_buffers(adec);
-    if (swr) swr_free(&swr);
+    if (ff->av_seek_frame(fmt, -1, ts, AVSEEK_FLAG_BACKWARD) < 0)
+      ff->av_seek_frame(fmt, -1, origin / 10, AVSEEK_FLAG_BACKWARD);
+    if (vdec) ff->avcodec_flush_buffers(vdec);
+    if (adec) ff->avcodec_flush_buffers(adec);
+    if (swr) ff->swr_free(&swr);
     if (queue) queue->Clear();
     eof = false;
     end_queued = false;
@@ -246,7 +244,7 @@ struct MovieGraphState {
     while (!eof && (pending.empty() || pending.back().t < position)) {
       ReadOne();
       while (pending.size() > 1 && pending[1].t <= position) {
-        av_frame_free(&pending.front().frame);
+        ff->av_frame_free(&pending.front().frame);
         pending.pop_front();
       }
     }
@@ -265,14 +263,18 @@ MovieGraph::~MovieGraph() {
 uint32_t MovieGraph::RenderFile(const std::string& host_path) {
   MovieGraphState& s = *s_;
   s.Close();
-  av_log_set_level(AV_LOG_ERROR);
-  if (avformat_open_input(&s.fmt, host_path.c_str(), nullptr, nullptr) < 0) return kMovieFileNotFound;
-  if (avformat_find_stream_info(s.fmt, nullptr) < 0) {
+  // The libraries are opened here, at the first movie, not at start-up; without them no movie plays.
+  s.ff = Ffmpeg();
+  if (!s.ff) return kMovieCannotRender;
+  const FfmpegLib* ff = s.ff;
+  ff->av_log_set_level(AV_LOG_ERROR);
+  if (ff->avformat_open_input(&s.fmt, host_path.c_str(), nullptr, nullptr) < 0) return kMovieFileNotFound;
+  if (ff->avformat_find_stream_info(s.fmt, nullptr) < 0) {
     s.Close();
     return kMovieCannotRender;
   }
-  s.vindex = av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  s.aindex = av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  s.vindex = ff->av_find_best_stream(s.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  s.aindex = ff->av_find_best_stream(s.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (s.vindex >= 0 && !s.OpenDecoder(s.vindex, &s.vdec)) s.vindex = -1;
   if (s.aindex >= 0 && !s.OpenDecoder(s.aindex, &s.adec)) s.aindex = -1;
   if (s.vindex < 0 && s.aindex < 0) {
@@ -282,11 +284,11 @@ uint32_t MovieGraph::RenderFile(const std::string& host_path) {
   if (s.vindex >= 0) {
     AVRational rate = s.fmt->streams[s.vindex]->avg_frame_rate;
     if (rate.num > 0 && rate.den > 0)
-      s.frame_units = av_rescale_q(1, av_inv_q(rate), AVRational{1, int(kUnitsPerSecond)});
+      s.frame_units = ff->av_rescale_q(1, av_inv_q(rate), AVRational{1, int(kUnitsPerSecond)});
   }
   s.origin = s.fmt->start_time == AV_NOPTS_VALUE ? 0 : s.fmt->start_time * 10;
-  s.packet = av_packet_alloc();
-  s.frame = av_frame_alloc();
+  s.packet = ff->av_packet_alloc();
+  s.frame = ff->av_frame_alloc();
   if (s.aindex >= 0) {
     s.device = AudioDevice::Open();
     if (s.device) {

@@ -1,6 +1,8 @@
 // CPU textures: A8R8G8B8 pixel arrays with one level and power-of-two sides, locked for access.
 // Promises: a new texture is transparent black; pixels are 0xAARRGGBB words, rows `pitch` words apart;
 // Lock fails while the texture is locked, Unlock fails when it is not. Sprites read Pixels() directly.
+// ContentId() changes whenever the pixels may have changed (at Lock and at Unlock) and is never the
+// same for two textures, so equal ids mean equal pixels.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,15 +30,17 @@ class Texture {
   bool Lock(LockedRect* out);
   bool Unlock();
   bool Locked() const { return locked_; }
+  uint64_t ContentId() const { return content_id_; }
 
   // Read access for the rasteriser (and tests); valid while the texture lives.
   const uint32_t* Pixels() const { return pixels_.data(); }
   uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
  private:
-  Texture(int w, int h) : width_(w), height_(h), pixels_(static_cast<size_t>(w) * h, 0u) {}
+  Texture(int w, int h);
   int width_, height_;
   bool locked_ = false;
+  uint64_t content_id_;
   std::vector<uint32_t> pixels_;
 };
 

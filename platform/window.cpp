@@ -34,6 +34,7 @@ struct WindowState {
   std::function<bool(const SDL_Event&)> raw_hook;
   int bar_height = 0;  // the menu bar's strip above the client area (windowed only)
   std::function<void()> bar_draw;
+  bool stale = false;  // the window system reported a change since the window was last drawn
 };
 
 WindowState& W() {
@@ -55,6 +56,23 @@ void SizeWindowed() {
   WindowState& w = W();
   SDL_SetWindowSize(w.window, w.width, w.height + w.bar_height);
   SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// True when an OpenGL renderer draws through a software rasteriser (llvmpipe, softpipe, swrast).
+bool RendersInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current on this thread once it exists.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string(kGlRenderer);
+  if (!name) return false;
+  const char* n = reinterpret_cast<const char*>(name);
+  return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "swrast") ||
+         std::strstr(n, "Software Rasterizer");
 }
 
 // SDL scan codes of the keys the game can see, with their DirectInput numbers.
@@ -153,9 +171,25 @@ void Translate(const SDL_Event& e) {
   }
 }
 
+// The renderer lost its textures (a graphics device reset): the frame is made and filled again.
+void RestoreFrameTexture() {
+  WindowState& w = W();
+  if (!w.renderer) return;
+  if (w.frame) SDL_DestroyTexture(w.frame);
+  w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w.width, w.height);
+  if (w.frame && !w.last.empty() && w.last_w == w.width && w.last_h == w.height)
+    SDL_UpdateTexture(w.frame, nullptr, w.last.data(), w.last_w * static_cast<int>(sizeof(uint32_t)));
+}
+
 void Handle(const SDL_Event& e) {
   WindowState& w = W();
   if (e.type == w.wake_event) return;
+  if (e.type == SDL_WINDOWEVENT) w.stale = true;
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    if (e.type == SDL_RENDER_DEVICE_RESET) RestoreFrameTexture();
+    RedrawWindow();
+    return;
+  }
   if (e.type == SDL_MOUSEMOTION) {
     // The renderer's logical size has already turned these into logical pixels.
     w.sdl_mouse_x = e.motion.x;
@@ -233,6 +267,12 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
   // The window system may have given another size: the client area is what the window got.
   if (desc.cover_screen) SDL_GetWindowSize(w.window, &w.width, &w.height);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  // An accelerated renderer on a software rasteriser costs far more than SDL's own software one.
+  if (w.renderer && RendersInSoftware(w.renderer)) {
+    SDL_DestroyRenderer(w.renderer);
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  }
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return fail("SDL_CreateRenderer");
   ApplyLogicalSize();
@@ -242,12 +282,14 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
   w.tracked_mouse = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
   if (!w.wake_event) w.wake_event = SDL_RegisterEvents(1);
   uint32_t wake = w.wake_event;
+  // Without a display (dummy, offscreen) SDL would poll every millisecond to wait for an event.
   SetEventPump([](int wait_ms) { PumpWindowEvents(wait_ms); },
                [wake] {
                  SDL_Event e{};
                  e.type = wake;
                  SDL_PushEvent(&e);
-               });
+               },
+               !w.tracked_mouse);
   w.cursor_shown = true;
   SDL_ShowCursor(SDL_ENABLE);
   w.last.clear();
@@ -370,9 +412,14 @@ void PresentFrame(const uint32_t* argb, int width, int height, int pitch_px) {
   RedrawWindow();
 }
 
+void RefreshWindow() {
+  if (W().stale) RedrawWindow();
+}
+
 void RedrawWindow() {
   WindowState& w = W();
   if (!w.renderer) return;
+  w.stale = false;
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
   const SDL_Rect client{0, Top(), w.width, w.height};

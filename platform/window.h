@@ -66,6 +66,9 @@ void GetCursorClientPos(int* x, int* y);
 void PresentFrame(const uint32_t* argb, int width, int height, int pitch_px);
 // Shows the last frame again, with the overlay (menu bar, boxes) drawn over it.
 void RedrawWindow();
+// Shows the last frame again only when the window system reported a change to the window (exposed,
+// resized, moved, ...) since it was last drawn; otherwise nothing (the screen still shows it).
+void RefreshWindow();
 // The last presented frame (empty before the first present), 0xAARRGGBB per pixel, rows packed.
 const std::vector<uint32_t>& LastFrame(int* width, int* height);
 

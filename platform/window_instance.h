@@ -12,8 +12,9 @@ namespace plat {
 bool AcquireSingleInstance(const std::string& key);
 // Gives the key up (at exit, and in tests).
 void ReleaseSingleInstance();
-// Serves waiting requests of later instances: each brings the window to the front. Called by the
-// window's event pump; returns how many were served.
+// Serves the requests of later instances that have arrived (a watcher thread receives them as they
+// come, so a request is seen a moment after the later instance made it): each brings the window to the
+// front. Called by the window's event pump without a system call; returns how many were served.
 int ServeInstanceRequests();
 
 }  // namespace plat

@@ -327,8 +327,8 @@ static int SearchReservedWord(Meve* m) {
 }
 
 // Run-on lifts the budget; this many instructions in one turn still end it, so that a script looping
-// without a yield cannot freeze the frame step for good.
-constexpr int kRunOnGuard = 1 << 20;
+// without a yield keeps the frame step within a frame's time (a fixed count, so runs repeat exactly).
+constexpr int kRunOnGuard = 1 << 14;
 
 int MEVEmain(Meve* m) {
   if (!m->IsRunning()) return 0;

@@ -221,6 +221,22 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
   }
 }
 
+// The variable of a name operand: its pool offset in the current bank, remembered once resolved (a
+// remembered offset was a good one for the bank as it is), else the string there looked up. Null and a
+// fault when the offset is bad; null alone when the table is full.
+template <typename Rec, typename Remembered, typename Get>
+static Rec* NamedVariable(Meve* m, Remembered remembered, Get get) {
+  const uint32_t offset = m->GetDword();
+  if (m->Faulted()) return nullptr;
+  if (Rec* v = remembered(m->bank, offset)) return v;
+  const char* name = m->PoolString(m->bank, offset);
+  if (!name) {
+    m->Fault();
+    return nullptr;
+  }
+  return get(m->bank, offset, name);
+}
+
 static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }
 
 MeveVarInt* MEVEgetvalint(Meve* m) {
@@ -229,8 +245,10 @@ MeveVarInt* MEVEgetvalint(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  const char* name = m->GetStrPtr();
-  return m->Faulted() ? nullptr : m->owner->GetVI(name);
+  MeveSys* sys = m->owner;
+  return NamedVariable<MeveVarInt>(
+      m, [sys](int bank, uint32_t offset) { return sys->RememberedVI(bank, offset); },
+      [sys](int bank, uint32_t offset, const char* name) { return sys->GetVIAt(bank, offset, name); });
 }
 
 MeveVarStr* MEVEgetvalstr(Meve* m) {
@@ -239,6 +257,8 @@ MeveVarStr* MEVEgetvalstr(Meve* m) {
     return nullptr;
   }
   m->IncPos();
-  const char* name = m->GetStrPtr();
-  return m->Faulted() ? nullptr : m->owner->GetVS(name);
+  MeveSys* sys = m->owner;
+  return NamedVariable<MeveVarStr>(
+      m, [sys](int bank, uint32_t offset) { return sys->RememberedVS(bank, offset); },
+      [sys](int bank, uint32_t offset, const char* name) { return sys->GetVSAt(bank, offset, name); });
 }

@@ -45,6 +45,7 @@ int MeveSys::Load(int bank, const char* name) {
   mev::Layout layout;
   if (!mev::CheckImage(data, &layout)) return kMeveFail;  // the bank keeps what it held
   MeveBank& b = banks_[bank];
+  ForgetSlots(bank);
   b.buffer = std::move(data);
   b.layout = layout;
   b.checked = true;
@@ -110,6 +111,7 @@ int MeveSys::GetLabelName(int bank, uint32_t pool_offset, char* dst, int size) c
 
 int MeveSys::AllocBank(int bank, size_t size) {
   if (!BankOk(bank)) return kMeveFail;
+  ForgetSlots(bank);
   banks_[bank].buffer.assign(size, 0);
   banks_[bank].checked = false;
   return 0;
@@ -117,6 +119,7 @@ int MeveSys::AllocBank(int bank, size_t size) {
 
 int MeveSys::FreeBank(int bank) {
   if (!BankOk(bank) || !banks_[bank].Loaded()) return kMeveFail;
+  ForgetSlots(bank);
   banks_[bank].buffer.clear();
   banks_[bank].buffer.shrink_to_fit();
   banks_[bank].checked = false;
@@ -126,10 +129,12 @@ int MeveSys::FreeBank(int bank) {
 
 void MeveSys::ClearBanks() {
   for (MeveBank& b : banks_) b = MeveBank{};
+  for (int i = 0; i < kMeveBanks; ++i) ForgetSlots(i);
 }
 
 void MeveSys::FixStrPool(int bank) {
   if (!BankOk(bank) || !banks_[bank].Loaded()) return;
+  ForgetSlots(bank);
   mev::FixPool(banks_[bank].buffer);
 }
 
@@ -169,12 +174,48 @@ MeveVarStr* MeveSys::GetVS(const char* name) {
   return Lookup(svars_, name, "MeveSys::GetVS", B5("因為可使用的文字列變數已經用完\n無法建立新的變數."));
 }
 
+// Looks the name up and remembers its slot for the pool offset. The slot stays right until the table is
+// cleared or the bank gets other contents, which both forget what was remembered.
+template <typename Rec, typename Find>
+static Rec* Remember(std::array<Rec, kMeveVars>& table, std::vector<uint16_t>& slots, uint32_t pool_size,
+                     uint32_t offset, const char* name, Find find) {
+  Rec* found = find(name);
+  if (!found || offset >= pool_size) return found;
+  if (slots.size() < pool_size) slots.resize(pool_size, 0);
+  slots[offset] = static_cast<uint16_t>(found - table.data() + 1);
+  return found;
+}
+
+static uint32_t PoolSizeOf(const MeveBank* b) { return b && b->checked ? b->layout.PoolSize() : 0; }
+
+MeveVarInt* MeveSys::GetVIAt(int bank, uint32_t offset, const char* name) {
+  if (MeveVarInt* v = RememberedVI(bank, offset)) return v;
+  if (!BankOk(bank)) return GetVI(name);
+  return Remember(ivars_, ivar_slots_[bank], PoolSizeOf(Bank(bank)), offset, name,
+                  [this](const char* n) { return GetVI(n); });
+}
+
+MeveVarStr* MeveSys::GetVSAt(int bank, uint32_t offset, const char* name) {
+  if (MeveVarStr* v = RememberedVS(bank, offset)) return v;
+  if (!BankOk(bank)) return GetVS(name);
+  return Remember(svars_, svar_slots_[bank], PoolSizeOf(Bank(bank)), offset, name,
+                  [this](const char* n) { return GetVS(n); });
+}
+
+void MeveSys::ForgetSlots(int bank) {
+  if (!BankOk(bank)) return;
+  ivar_slots_[bank].clear();
+  svar_slots_[bank].clear();
+}
+
 void MeveSys::ClearVI() {
   for (int i = 0; i < kMeveVars; ++i) ivars_[i] = MeveVarInt{i, -1, 0, {}};
+  for (std::vector<uint16_t>& slots : ivar_slots_) slots.clear();
 }
 
 void MeveSys::ClearVS() {
   for (MeveVarStr& s : svars_) s = MeveVarStr{};
+  for (std::vector<uint16_t>& slots : svar_slots_) slots.clear();
 }
 
 int MeveSys::Peek(int cell, int32_t* out) const {

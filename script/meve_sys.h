@@ -71,6 +71,14 @@ class MeveSys {
   // Variables and the work area.
   MeveVarInt* GetVI(const char* name);
   MeveVarStr* GetVS(const char* name);
+  // The variable named by the pool string at `offset` of `bank` (name is that string). The slot found
+  // the first time is remembered per bank and offset until the table is cleared or the bank gets other
+  // contents, so a lookup costs the same however many variables exist.
+  MeveVarInt* GetVIAt(int bank, uint32_t offset, const char* name);
+  MeveVarStr* GetVSAt(int bank, uint32_t offset, const char* name);
+  // The remembered variable of a pool offset, or null when there is none yet (then use GetV?At).
+  MeveVarInt* RememberedVI(int bank, uint32_t offset) { return Remembered(ivars_, ivar_slots_, bank, offset); }
+  MeveVarStr* RememberedVS(int bank, uint32_t offset) { return Remembered(svars_, svar_slots_, bank, offset); }
   void ClearVI();
   void ClearVS();
   int Peek(int cell, int32_t* out) const;
@@ -90,6 +98,16 @@ class MeveSys {
   std::array<MeveBank, kMeveBanks> banks_;
   std::array<MeveVarInt, kMeveVars> ivars_{};
   std::array<MeveVarStr, kMeveVars> svars_{};
+  // Per bank, indexed by pool offset: the slot number + 1 found for the name there (0: none yet).
+  std::array<std::vector<uint16_t>, kMeveBanks> ivar_slots_, svar_slots_;
+  void ForgetSlots(int bank);
+  template <typename Rec>
+  static Rec* Remembered(std::array<Rec, kMeveVars>& table, std::array<std::vector<uint16_t>, kMeveBanks>& slots,
+                         int bank, uint32_t offset) {
+    if (bank < 0 || bank >= kMeveBanks) return nullptr;
+    const std::vector<uint16_t>& s = slots[bank];
+    return offset < s.size() && s[offset] ? &table[s[offset] - 1] : nullptr;
+  }
   std::unique_ptr<int32_t[]> work_;
   int trace_ = 1;
 };

@@ -99,6 +99,7 @@ int StdWin::Main(WinInput& in) {
       }
       break;
     case kWinActive:
+      if (!OnBeforeParts(in)) break;
       if (parts_) parts_->MainAll(in);
       OnActive(in);
       break;

@@ -88,6 +88,11 @@ class StdWin : public BaseWin {
   // Hooks. OnOpening/OnClosing return true when their animation is over (default: at once; the
   // opening shows the owned sprites).
   virtual bool OnOpening() { return true; }
+  // Runs first in an active frame, before the parts are stepped; false ends the frame there.
+  virtual bool OnBeforeParts(WinInput& in) {
+    (void)in;
+    return true;
+  }
   virtual void OnActive(WinInput& in) { (void)in; }
   virtual bool OnClosing() { return true; }
   // Called after a fold or unfold (the rectangle and shown pieces are already switched).

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "windows/base_win.h"
+#include "windows/win_man.h"
 #include "windows/win_sprite.h"
 
 class ValueTrack;
 class WMparts_ImageButton;
 struct CalRow;
 
-class CalWin : public StdWin {
+class CalWin : public StdWin, public CalHourSpan {
  public:
   // Pieces of the main sprite.
   static constexpr int kPieces = 43;
@@ -40,8 +41,8 @@ class CalWin : public StdWin {
   // 0: date changes show at once; any other value rolls them in.
   int SetAnimate(int v);
   int RefreshPolicyIcon();
-  // Blinks the n hours from the current hour (held to the day's hours 8-21).
-  int SetHourSpan(int n);
+  // Blinks the n hours from the current hour (held to the day's hours 8-21); the choice window's hints.
+  int SetHourSpan(int n) override;
 
   const WinSprite& MainSprite() const { return *main_; }
   const WinSprite& TermSprite() const { return term_; }

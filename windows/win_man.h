@@ -126,3 +126,11 @@ class CstSaveBlock {
 };
 // The new-game layout of that block.
 std::array<int32_t, CstSaveBlock::kWords> CstDefaultBlock();
+
+// The calendar window's side of the choice window's hour hints (the window of kind 3 implements it):
+// the hours a choice would take, highlighted on the clock; 0 clears them.
+class CalHourSpan {
+ public:
+  virtual ~CalHourSpan() = default;
+  virtual int SetHourSpan(int span) = 0;
+};

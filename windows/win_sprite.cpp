@@ -56,6 +56,13 @@ void WinSprite::Show(bool shown) {
   if (handle_) SPRshow(handle_, shown ? 1 : 0);
 }
 
+void WinSprite::SetScale(float sx, float sy) {
+  if (SprRec* r = Rec()) {
+    r->scale_x = sx;
+    r->scale_y = sy;
+  }
+}
+
 bool WinSprite::Shown() const {
   SprRec* r = Rec();
   return r && r->visible == 1;

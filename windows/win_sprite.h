@@ -34,6 +34,8 @@ class WinSprite {
   void MoveTo(int x, int y);
   void SetLayer(int layer);
   void Show(bool shown);
+  // Scales every piece about its own centre (1: natural size).
+  void SetScale(float sx, float sy);
   bool Shown() const;
   int X() const;
   int Y() const;

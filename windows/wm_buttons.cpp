@@ -209,7 +209,7 @@ int WMparts_Sel1Button::AllocTextSize(int w, int h) {
 
 int WMparts_Sel1Button::SetText(int x, int y, const char* text) {
   const int len = label_.Set(x, y, text);
-  pieces_[1].x = (pieces_[0].width - 8 * len) >> 1;
+  pieces_[1].x = std::max(0, (pieces_[0].width - 8 * len) >> 1);  // a text wider than the button starts at its left
   pieces_[1].y = (pieces_[0].height - 16) >> 1;
   return 0;
 }

@@ -5,15 +5,19 @@
 #include "windows/win_man.h"
 
 void WMparts_TitleButton::Setup() {
+  w_ = h_ = 32;
+  CreateSprite(0);
+  SetImages(Images());
+}
+
+int WMparts_TitleButton::SetImages(const Sources& s) {
   const int32_t tex = cWinMan ? cWinMan->GetPartsTex() : 0;
-  const Sources s = Images();
   images_[kNormal] = {0, 0, tex, s.nx, s.ny, 32, 32};
   images_[kHover] = {0, 0, tex, s.hx, s.hy, 32, 32};
   images_[kPressed] = {0, 0, tex, s.px, s.py, 32, 32};
   images_[kDisabled] = {0, 0, tex, s.dx, s.dy, 32, 32};
-  w_ = h_ = 32;
-  CreateSprite(0);
-  Show(kNormal);
+  Show(shown_image_);
+  return 0;
 }
 
 void WMparts_TitleButton::Show(Image i) {
@@ -26,7 +30,7 @@ int WMparts_TitleButton::Main(WinInput& in) {
     Show(kDisabled);
     return 0;
   }
-  if (!MouseIn(in, 0, 0, 32, 32)) {
+  if (!MouseIn(in)) {
     Show(kNormal);
     pressed_ = 0;
     return 0;

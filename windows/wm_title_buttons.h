@@ -15,10 +15,14 @@ class WMparts_TitleButton : public WMparts {
   enum Image { kNormal, kHover, kPressed, kDisabled };
   Image Shown() const { return shown_image_; }
 
- protected:
   struct Sources {
     int nx, ny, hx, hy, px, py, dx, dy;
   };
+  // Other 32 x 32 images from "winparts" than the button's own (a window's title bar that carries
+  // the button in its corner); the hit size is the part's size.
+  int SetImages(const Sources& s);
+
+ protected:
   virtual Sources Images() const = 0;
   virtual bool Usable() const = 0;
   virtual int32_t Event() const = 0;

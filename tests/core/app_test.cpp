@@ -26,6 +26,7 @@
 #include "core/message.h"
 #include "core/mime_ctrl.h"
 #include "core/snd_man.h"
+#include "core/spr.h"
 #include "core/task_registry.h"
 #include "core/tex_man.h"
 #include "core/timer_man.h"
@@ -402,6 +403,85 @@ TEST_F(AppFixture, TheFrameGateAndTheActiveFlagDecideWhetherAFrameRuns) {
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(probe.mains, 2);
   Stop();
+}
+
+// What the screen showed after each tick of a scripted sequence (the frame a shot dumps) and the flip
+// parity then, with the presents the device made.
+struct ShownFrames {
+  std::vector<std::vector<uint32_t>> frames;
+  std::vector<int> parity;
+  uint64_t presents = 0;
+};
+
+// A sprite of one texture that moves, changes colour, layer and visibility, a texture repainted under
+// unchanged sprites, a paint message, a lost device and a switch to full screen and back, with idle
+// ticks between them.
+ShownFrames RunIdleSequence(AppFixture& f, bool skip) {
+  ShownFrames out;
+  static SprPart part{0, 0, 0, 0, 0, 16, 16};
+  int32_t sprite = 0;
+  const TpxColor red{255, 200, 30, 30}, blue{255, 20, 40, 220}, green{128, 20, 220, 40};
+  f.probe = Probe{};  // frames count from 1 again
+  f.Start();
+  GRPsetFrameSkip(skip ? 1 : 0);
+  f.probe.on_main = [&](int frame) {
+    SprRec* rec = nullptr;
+    if (sprite) SPRgetPtr(sprite, &rec);
+    switch (frame) {
+      case 1: {
+        TPXfillRect(f.probe.texture, 0, 0, 16, 16, &red);
+        part.texture = f.probe.texture;
+        SprRec desc{};
+        desc.layer = 10;
+        desc.x = 100, desc.y = 100;
+        desc.alpha = desc.red = desc.green = desc.blue = 255;
+        desc.part_count = 1;
+        desc.parts = &part;
+        SPRcreate(&sprite, &desc);
+        break;
+      }
+      case 8: SPRsetXY(sprite, 300, 220); break;
+      case 12: TPXfillRect(f.probe.texture, 4, 4, 8, 8, &blue); break;
+      case 16: rec->green = 90; break;
+      case 20: rec->scale_x = 2.0f; break;
+      case 24: TPXfillRect(f.probe.texture, 0, 0, 16, 4, &green); break;
+      case 26: GRPgetDevice()->ForceLoss(2); break;
+      case 34: plat::PostMessage(plat::kMsgPaint); break;
+      case 38: GRPupdateDisplayMode(0); break;
+      case 44: GRPupdateDisplayMode(1); break;
+      case 48: SPRsetLayer(sprite, 200); break;
+      case 52: SPRshow(sprite, 0); break;
+      case 56: SPRshow(sprite, 1); break;
+      default: break;
+    }
+  };
+  for (int i = 0; i < 64; ++i) {
+    f.Tick();
+    f.DispatchAll();
+    int w = 0, h = 0;
+    out.frames.push_back(plat::LastFrame(&w, &h));
+    out.parity.push_back(GRPgetFlipParity());
+  }
+  out.presents = GRPgetDevice()->PresentCount();
+  f.probe.on_main = nullptr;
+  SPRrelease(&sprite);
+  GRPsetFrameSkip(1);
+  f.Stop();
+  return out;
+}
+
+TEST_F(AppFixture, TheIdleSkipShowsEveryFrameAsDrawingAlwaysWould) {
+  const ShownFrames drawn = RunIdleSequence(*this, false);
+  const ShownFrames skipped = RunIdleSequence(*this, true);
+  ASSERT_EQ(drawn.frames.size(), skipped.frames.size());
+  for (size_t i = 0; i < drawn.frames.size(); ++i) {
+    EXPECT_TRUE(drawn.frames[i] == skipped.frames[i]) << "tick " << i + 1;
+    EXPECT_EQ(drawn.parity[i], skipped.parity[i]) << "tick " << i + 1;
+  }
+  // The sprite really is on screen, and the idle ticks really were skipped.
+  ASSERT_EQ(drawn.frames[10].size(), 800u * 600u);
+  EXPECT_NE(drawn.frames[10][225 * 800 + 305], drawn.frames[10][0]);
+  EXPECT_LT(skipped.presents + 30, drawn.presents);
 }
 
 TEST_F(AppFixture, TheWindowProcedureTurnsMessagesIntoFlags) {

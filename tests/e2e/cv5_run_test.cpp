@@ -151,6 +151,17 @@ TEST(Cv5Run, AnEmptyGameFolderRunsItsFramesAndLeavesTheShot) {
   EXPECT_EQ(shot_files, std::vector<std::string>{"frame00030.png"});
 }
 
+// The movie's libraries are opened when a movie is first opened, not at start-up: a run that plays
+// none never loads them (the dynamic loader's own log lists every library it loads).
+TEST(Cv5Run, ARunWithoutAMovieNeverLoadsTheMovieLibraries) {
+  GameFolder game;
+  RunResult run = RunGame(game, {{"CV5_FIXED_STEP", "1"}, {"CV5_MAX_FRAMES", "10"}, {"LD_DEBUG", "libs"}});
+  EXPECT_EQ(run.exit_code, 0) << run.log;
+  ASSERT_NE(run.log.find("libSDL2"), std::string::npos) << "the loader logged its libraries";
+  for (const char* lib : {"libavformat", "libavcodec", "libswscale", "libswresample", "libavutil"})
+    EXPECT_EQ(run.log.find(lib), std::string::npos) << lib;
+}
+
 // The sample frames of the "data" chunk of a 16-bit stereo WAV file; -1 when it has none.
 long WavSampleFrames(const std::string& bytes) {
   for (size_t at = 12; at + 8 <= bytes.size();) {

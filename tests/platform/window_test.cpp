@@ -166,7 +166,14 @@ TEST(SingleInstance, ASecondHolderOfTheKeyIsRefusedAndRaisesTheFirst) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 20);
-  EXPECT_EQ(plat::ServeInstanceRequests(), 1);
+  // The request is received by a watcher: it is served by a pump soon after it was made.
+  int served = 0;
+  for (int i = 0; i < 200 && served == 0; ++i) {
+    served = plat::ServeInstanceRequests();
+    if (served == 0) usleep(10000);
+  }
+  EXPECT_EQ(served, 1);
+  EXPECT_EQ(plat::ServeInstanceRequests(), 0) << "each request is served once";
   EXPECT_EQ(plat::ForegroundRequestCount(), before + 1);
   // Another key is free, and the key is free again once given up.
   pid_t other = fork();

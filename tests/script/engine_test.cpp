@@ -329,6 +329,60 @@ TEST(Variables, NamesTablesAndClear) {
   EXPECT_EQ(h.StrVar("S$").size(), 255u);
 }
 
+// A name operand resolves to its slot once; the remembered slot must follow CLEAR (the slot goes to
+// another name), a bank reloaded with other names at the same pool offsets, and the same offset in two
+// banks naming different variables.
+TEST(Variables, ResolvedSlotsFollowClearReloadAndBanks) {
+  ScriptHarness h;
+  // The first names of the two banks lie at the same pool offset.
+  ASSERT_TRUE(h.LoadSource(0, "a", "X = X + 1\nS$ = S$ + \"x\""));
+  ASSERT_TRUE(h.LoadSource(1, "b", "Y = Y + 10\nT$ = T$ + \"y\""));
+  auto run = [&](int bank) {
+    ASSERT_EQ(cMeveSys->Run(bank), 0);
+    h.Frame();
+    ASSERT_FALSE(cMeveSys->IsRunning());
+  };
+  for (int i = 0; i < 2; ++i) run(0), run(1);
+  EXPECT_EQ(h.Var("X"), 200);
+  EXPECT_EQ(h.Var("Y"), 2000) << "the same offset in another bank is another variable";
+  EXPECT_EQ(h.StrVar("S$"), "xx");
+  EXPECT_EQ(h.StrVar("T$"), "yy");
+
+  // After CLEAR bank 1's names take the first slots, where bank 0's were.
+  cMeveSys->ClearVI();
+  cMeveSys->ClearVS();
+  run(1);
+  run(0);
+  EXPECT_EQ(h.Var("X"), 100);
+  EXPECT_EQ(h.Var("Y"), 1000);
+  EXPECT_EQ(h.StrVar("S$"), "x");
+  EXPECT_EQ(h.StrVar("T$"), "y");
+
+  // Bank 0 again with other names at the same offsets.
+  ASSERT_TRUE(h.LoadSource(0, "c", "Z = Z + 1\nU$ = U$ + \"z\""));
+  run(0);
+  run(0);
+  EXPECT_EQ(h.Var("Z"), 200);
+  EXPECT_EQ(h.StrVar("U$"), "zz");
+  EXPECT_EQ(h.Var("X"), 100) << "X is no longer named by that offset";
+  EXPECT_EQ(h.StrVar("S$"), "x");
+}
+
+// Run-on lifts the budget, but a script that never yields still ends its turn after a bounded number
+// of instructions each frame, and goes on in the next.
+TEST(Contexts, RunOnWithoutYieldEndsEachTurn) {
+  ScriptHarness h;
+  ASSERT_TRUE(h.LoadSource(0, "spin", "RunOn\n*top\nA = A + 1\nGOTO *top"));
+  cMeveSys->Run(0);
+  h.Frame();
+  const int32_t first = h.Var("A") / 100;
+  EXPECT_GT(first, kMeveBudget) << "run-on ran past the budget";
+  EXPECT_LE(first, 1 << 14) << "the turn ended within the guard";
+  h.Frame();
+  EXPECT_EQ(h.Var("A") / 100, 2 * first) << "the next frame goes on where the turn ended";
+  EXPECT_TRUE(cMeveSys->IsRunning());
+}
+
 TEST(WorkArea, SaveBlockAndShortLoad) {
   ScriptHarness h;
   h.RunMain("POKE 5, 2\nPOKE 1023, -1");

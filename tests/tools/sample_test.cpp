@@ -167,6 +167,60 @@ TEST_F(SampleGame, WidgetSheetCoversTheCellsTheCodeCuts) {
   TPXrelease(h);
 }
 
+// The talk, choice, menu and command-bar windows: every rectangle they cut from their pictures holds
+// something visible, and every face has its picture and its two banks (face and mouth), each cell of
+// which shows part of the picture.
+TEST_F(SampleGame, TalkAndPickWindowPicturesCoverTheirCells) {
+  struct Cell {
+    const char* picture;
+    const char* what;
+    int x, y, w, h;
+  };
+  const Cell cells[] = {
+      {"fkds", "balloon with tail", 0, 0, 416, 120},
+      {"fkds", "balloon without tail", 0, 120, 416, 120},
+      {"winparts", "info icon", 96, 240, 16, 16},
+      {"winparts", "menu title at open", 0, 208, 76, 18},
+      {"winparts", "menu title 1", 80, 288, 80, 24},
+      {"winparts", "menu title 2", 80, 320, 80, 24},
+      {"winparts", "menu title 3", 80, 256, 80, 24},
+      {"winparts", "menu title 4", 80, 352, 80, 24},
+      {"winparts", "menu title 5", 80, 384, 80, 24},
+      {"winparts", "menu entry pressed", 184, 312, 144, 32},
+      {"winparts", "framed button pressed", 352, 336, 160, 28},
+      {"icon", "command bar tab", 448, 64, 64, 32},
+      {"icon", "command button background", 480, 96, 32, 32},
+      {"icon", "command buttons", 128, 64, 320, 32},
+  };
+  auto visible_share = [](const plat::Texture* t, int x0, int y0, int w, int h) {
+    int visible = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) visible += (t->Pixel(x, y) >> 24) != 0;
+    return visible * 8 > w * h;
+  };
+  for (const Cell& c : cells) {
+    int32_t h = 0;
+    ASSERT_EQ(TPXload(&h, c.picture), 0) << c.picture;
+    EXPECT_TRUE(visible_share(TPXgetTexture(h), c.x, c.y, c.w, c.h)) << c.what << " holds almost nothing";
+    TPXrelease(h);
+  }
+  for (const char* code : {"a010", "a011", "a012", "a013", "a014", "a020", "a021"}) {
+    SCOPED_TRACE(code);
+    int32_t h = 0;
+    ASSERT_EQ(TPXload(&h, (std::string("face\\bm\\") + code).c_str()), 0);
+    const std::string mm = folder_->Read(std::string("face/mm/") + code + ".mm");
+    MmFile file;
+    ASSERT_TRUE(MmParse(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(mm.data()), mm.size()), &file));
+    ASSERT_EQ(file.chunks.size(), 2u);
+    for (const MmChunk& bank : file.chunks)
+      for (const MmFrame& f : bank.frames)
+        for (const MimeCellpart& cell : f.cells)
+          EXPECT_TRUE(visible_share(TPXgetTexture(h), cell.u, cell.v, cell.w, cell.h));
+    TPXrelease(h);
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(SampleGame, UnlockRegistryReadsEveryCategory) {
   GalleryMan g;
   EXPECT_GE(g.Total(), 3);

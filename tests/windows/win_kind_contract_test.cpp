@@ -1,10 +1,13 @@
 // The contract every built window kind keeps: it opens through the manager (once, unless its kind is
-// multi-open), steps to active, hands a result out once, folds only where its kind's row allows, and
-// closes through its closing to state 255, after which the manager deletes it.
+// multi-open), steps to active, hands a result out once, folds only where its kind's row allows (a
+// kind whose fold call hides it says so), and closes through its closing to state 255, after which the
+// manager deletes it. The frame clock moves 1/60 s a frame, so that timed openings and closings end.
 // A kind joins with one line in KindCases once its class is built: BuiltKind<WinKind::MsgWin>, or a
 // case of its own deriving from BuiltKind where the kind needs fields in its open block or a way to
 // make it report a result.
+#include "support/test_clock.h"
 #include "win_fixture.h"
+#include "windows/sel_win.h"
 
 namespace {
 
@@ -15,6 +18,7 @@ struct BuiltKind {
   static constexpr WinKind kKind = K;
   static constexpr WinFactory kStandIn = nullptr;
   static constexpr bool kReports = false;
+  static constexpr bool kFoldsByCall = false;  // its ToggleFold hides it although it cannot fold by button
   static void Fill(WinOpenParam&) {}
   template <class Fixture>
   static void Provoke(Fixture&, BaseWin&) {}
@@ -45,13 +49,72 @@ struct TestWinAs : BuiltKind<K> {
   }
 };
 
-using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TestWinAs<WinKind::SelWin>,
-                                   BuiltKind<WinKind::CalWin>>;
+// A talk window reports the click that lets the story go on.
+template <WinKind K>
+struct TalkKind : BuiltKind<K> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    int x = 0, y = 0;
+    w.GetRect(&x, &y, nullptr, nullptr);
+    f.ClickAt(x + 50, y + 50);
+  }
+};
+
+struct FaceKind : BuiltKind<WinKind::FaceWin> {
+  static constexpr bool kFoldsByCall = true;
+};
+
+// The choice window with one choice, clicked.
+struct SelKind : BuiltKind<WinKind::SelWin> {
+  static constexpr bool kReports = true;
+  static void Fill(WinOpenParam& p) { p.count = 2; }
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    auto& sel = dynamic_cast<SelWin&>(w);
+    EXPECT_EQ(sel.AddChoice(1, "a"), 0);
+    f.Step(0, 599);
+    int x = 0, y = 0;
+    w.GetRect(&x, &y, nullptr, nullptr);
+    f.ClickAt(x + 16 + 5, y + 16 + 5);
+  }
+};
+
+// The command menu, cancelled by its close button.
+struct CmdMenuKind : BuiltKind<WinKind::CmdMenuWin> {
+  static constexpr bool kReports = true;
+  static void Fill(WinOpenParam& p) { p.count = 2; }
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    int x = 0, y = 0;
+    w.GetRect(&x, &y, nullptr, nullptr);
+    f.ClickAt(x + 5, y + 5);
+  }
+};
+
+// The command bar, brought out by the mouse on its strip, its third command clicked.
+struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    for (int i = 0; i < 10; ++i) f.Step(785, 100);
+    f.ClickAt(785, 16 + 32 * 2 + 5);
+  }
+};
+
+using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {
  public:
   void ClickAt(int x, int y) { Click(x, y); }
+  // One frame of 1/60 s of the frame clock.
+  void Step(int x, int y) {
+    clock_->Advance(16);
+    WinTest::Step(x, y);
+  }
 
  protected:
   static constexpr int kKind = WinKindNumber(Case::kKind);
@@ -59,6 +122,13 @@ class WinKindContract : public WinTest {
   void SetUp() override {
     WinTest::SetUp();
     WinKindSetFactoryForTest(kKind, Case::kStandIn);  // null: the kind's own class, not the fixture's
+    clock_ = std::make_unique<TestClock>();
+  }
+  void TearDown() override {
+    delete cWinMan;
+    cWinMan = nullptr;
+    clock_.reset();
+    WinTest::TearDown();
   }
 
   // Opens a window of the kind at (100, 100); 0 when it did not open.
@@ -73,6 +143,8 @@ class WinKindContract : public WinTest {
     }
     return h;
   }
+  std::unique_ptr<TestClock> clock_;
+
   BaseWin* Window(int32_t h) {
     BaseWin* w = nullptr;
     cWinMan->GetWindow(h, &w);
@@ -120,7 +192,7 @@ TYPED_TEST(WinKindContract, OpensStepsReportsFoldsAndCloses) {
   // Fold: only a kind whose row allows it folds; a second toggle unfolds.
   EXPECT_EQ(cWinMan->CanFold(h), row->canFold ? 1 : 0);
   EXPECT_EQ(cWinMan->ToggleFold(h), 0);
-  EXPECT_EQ(cWinMan->IsFolded(h), row->canFold ? 1 : 0);
+  EXPECT_EQ(cWinMan->IsFolded(h), row->canFold || TypeParam::kFoldsByCall ? 1 : 0);
   EXPECT_EQ(cWinMan->ToggleFold(h), 0);
   EXPECT_EQ(cWinMan->IsFolded(h), 0);
 
@@ -129,6 +201,7 @@ TYPED_TEST(WinKindContract, OpensStepsReportsFoldsAndCloses) {
   EXPECT_EQ(cWinMan->Close(h), 0);
   WinInput in{};
   for (int i = 0; i < 300 && in.event != kWinEvDeleteMe; ++i) {
+    this->clock_->Advance(16);
     in = WinInput{};
     in.mouse_y = 599;
     in.front = in.hovered = h;

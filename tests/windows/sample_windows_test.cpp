@@ -1,0 +1,155 @@
+// The talk, choice, menu and command-bar windows over the sample game's own pictures (built with
+// cvtool sample, as ./run lays out its game folder): a scene with every kind open loads without a
+// box and draws each window's frame, face, texts and buttons where they stand.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/fontset.h"
+#include "core/graphics_fixture.h"
+#include "core/mime_ctrl.h"
+#include "model/calendar.h"
+#include "model/musume.h"
+#include "platform/big5.h"
+#include "support/game_folder_mount.h"
+#include "support/input_script.h"
+#include "support/plain_win.h"
+#include "support/temp_dir.h"
+#include "support/test_clock.h"
+#include "support/tool_run.h"
+#include "windows/balloon_win.h"
+#include "windows/cmd_bar_win.h"
+#include "windows/cmd_menu_win.h"
+#include "windows/face_win.h"
+#include "windows/info_win.h"
+#include "windows/msg_win.h"
+#include "windows/sel_win.h"
+#include "windows/win_man.h"
+
+namespace {
+
+class SampleWindows : public GraphicsTest {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempDir;
+    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + folder_->path() + "'"));
+  }
+  static void TearDownTestSuite() {
+    delete build_;
+    delete folder_;
+  }
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    ASSERT_EQ(build_->code, 0) << build_->out;
+    MountTestGameFolder(folder_->slash());
+    input_ = std::make_unique<InputScript>();
+    fonts_ = std::make_unique<FontSet>();
+    cFontSet = fonts_.get();
+    cCalendar = &calendar_;
+    cMusume = &musume_;
+    calendar_.SetDate(2001, 4, 9);
+    musume_.SetGivenName(B5("小華"));
+    clock_ = std::make_unique<TestClock>();
+    cMimeCtrl = &mime_;
+    cWinMan = new WinMan;
+  }
+  void TearDown() override {
+    delete cWinMan;
+    cWinMan = nullptr;
+    cMimeCtrl = nullptr;
+    clock_.reset();
+    cMusume = nullptr;
+    cCalendar = nullptr;
+    cFontSet = nullptr;
+    fonts_.reset();
+    input_.reset();
+    UnmountTestGameFolder();
+    GraphicsTest::TearDown();
+  }
+  template <class W>
+  W* Open(WinKind kind, int x = 0, int y = 0, int count = 0, int variant = 0, const char* picture = nullptr) {
+    WinOpenParam p = WinOpenBlock(WinKindNumber(kind), x, y, 0, 0);
+    p.count = count;
+    p.variant = variant;
+    p.picture = picture;
+    int32_t h = 0;
+    EXPECT_EQ(cWinMan->Open(&h, &p), 0);
+    BaseWin* w = nullptr;
+    cWinMan->GetWindow(h, &w);
+    return dynamic_cast<W*>(w);
+  }
+  void Tick(int x, int y) {
+    clock_->Advance(16);
+    input_->Step({x, y, 0, 0, {}});
+    cWinMan->Main();
+    mime_.Main();
+    Frame();
+  }
+  // Something drawn at (x, y): not the cleared black.
+  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
+
+  static TempDir* folder_;
+  static ToolRun* build_;
+  std::unique_ptr<InputScript> input_;
+  std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<TestClock> clock_;
+  Calendar calendar_;
+  Musume musume_;
+  MimeCtrl mime_;
+};
+TempDir* SampleWindows::folder_ = nullptr;
+ToolRun* SampleWindows::build_ = nullptr;
+
+TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
+  int32_t msg_handle = 0;
+  auto* msg = Open<MsgWin>(WinKind::MsgWin);
+  cWinMan->GetHandleOfKind(WinKindNumber(WinKind::MsgWin), &msg_handle);
+  auto* left = Open<FaceWin>(WinKind::FaceWin, 0, 0, 0, 0, "a01*");
+  auto* right = Open<FaceWin>(WinKind::FaceWin, 0, 0, 0, 1, "a02*");
+  auto* info1 = Open<Info1Win>(WinKind::Info1Win);
+  auto* info2 = Open<Info2Win>(WinKind::Info2Win);
+  auto* sel = Open<SelWin>(WinKind::SelWin, 0, 0, 2);
+  auto* menu = Open<CmdMenuWin>(WinKind::CmdMenuWin, 40, 40, 2);
+  auto* bar = Open<CmdBarWin>(WinKind::CmdBarWin);
+  ASSERT_TRUE(msg && left && right && info1 && info2 && sel && menu && bar);
+  EXPECT_EQ(left->Code(), "a010");
+  EXPECT_EQ(right->Code(), "a020");
+  EXPECT_EQ(right->Name(), B5("吉普"));
+  msg->SetText(B5("早安。"));
+  msg->SetWait(1);
+  info1->SetText(B5("養育費   1000元"));
+  info2->SetText(B5("打工"));
+  info2->SetIcon(1);
+  sel->AddChoice(1, B5("去學校"));
+  sel->AddChoice(2, B5("在家休息"));
+  menu->SetTitle(1);
+  menu->AddItem(1, B5("記錄"));
+  menu->AddItem(2, B5("讀取"));
+  for (int i = 0; i < 30; ++i) Tick(785, 100);  // long enough for every opening; the bar comes out
+
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  struct Spot {
+    const char* what;
+    int x, y;
+  };
+  for (Spot s : {Spot{"message frame", 205, 570}, Spot{"wait icon", 200 + 344 + 16, 456 + 98 + 10},
+                 Spot{"left face", 24 + 70, 396 + 80}, Spot{"left name plate", 24 + 20, 396 + 170},
+                 Spot{"right face", 600 + 70, 396 + 80}, Spot{"info frame", 576 + 4, 328 + 4},
+                 Spot{"info icon", 32 + 150, 192 + 18}, Spot{"choice", 320 + 16 + 4, 248 + 16 + 4},
+                 Spot{"menu title bar", 40 + 150, 40 + 8}, Spot{"menu entry", 40 + 20, 40 + 32 + 10},
+                 Spot{"command button", 768 + 16, 16 + 16}}) {
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  }
+  // The balloon stands where the message window stood.
+  cWinMan->Close(msg_handle);
+  for (int i = 0; i < 20; ++i) Tick(785, 100);
+  EXPECT_FALSE(Drawn(205, 570));
+  auto* balloon = Open<BalloonWin>(WinKind::BalloonWin, 0, 0, 0, 1);
+  ASSERT_NE(balloon, nullptr);
+  balloon->SetText("...");
+  for (int i = 0; i < 20; ++i) Tick(785, 100);
+  EXPECT_TRUE(Drawn(192 + 4, 456 + 60));
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The speech balloon: its own frame picture and the variant's layout.
+#include "windows/balloon_win.h"
+
+#include "core/tpx.h"
+#include "core/tpx_load.h"
+#include "windows/win_kinds.h"
+
+BalloonWin::~BalloonWin() {
+  if (tex_) TPXrelease(tex_);
+}
+
+int BalloonWin::Open(WinOpenParam& p) {
+  if (TPXload(&tex_, "fkds") != 0) tex_ = 0;  // the pool has reported it; the balloon goes without a frame
+  const bool plain = p.variant == 1;
+  return OpenTalk(p, {kX, kY, kW, kH, tex_, 0, plain ? 120 : 0, plain ? 344 : 360, plain ? 8 : 32, 16}, false);
+}
+
+CV5_WIN_FACTORY(BalloonWin)

@@ -276,7 +276,8 @@ int ItemMan::AddItem(int id, int n) {
 int ItemMan::SubItem(int id, int n) {
   const int owned = box_.GetCount(id);
   const int taken = std::min(n, owned);
-  if (taken <= 0) return 0;
+  // Nothing owned (or nothing asked) removes nothing, and says so.
+  if (taken <= 0) return owned == 0 ? kFail : 0;
   box_.SubItem(id, taken);
   const ItemRecord* r = nullptr;
   if (cMusume && GetRecord(id, &r) == 0)

@@ -77,6 +77,7 @@ class ItemMan {
   int RecordCount() const { return static_cast<int>(records_.size()); }
   int Clear();
   int AddItem(int id, int n);
+  // 0xffff when the id is not owned.
   int SubItem(int id, int n);
   int GetCount(int id) const { return box_.GetCount(id); }
   int Equip(int id);

@@ -222,7 +222,7 @@ int SchMan::GetItem(int id, CvxSchedule** out) const {
 
 int SchMan::IncCount(int id, int kind) {
   CvxSchedule* item = nullptr;
-  return GetItem(id, &item) == 0 ? item->IncCount(kind) : 0;
+  return GetItem(id, &item) == 0 ? item->IncCount(kind) : kFail;
 }
 
 int SchMan::GetCount(int id, int kind) const {

@@ -38,6 +38,7 @@ class SchMan {
   int ResetItems();
   int GetItem(int id, CvxSchedule** out) const;
   int ItemCount() const { return static_cast<int>(items_.size()); }
+  // 0xffff when no item has the id.
   int IncCount(int id, int kind);
   int GetCount(int id, int kind) const;
   int ResetCount(int id, int kind);

@@ -19,6 +19,7 @@
 #include "model/sch_man.h"
 #include "platform/big5.h"
 #include "platform/random.h"
+#include "script/mev_asm.h"
 #include "script/meve_sys.h"
 #include "support/game_folder_mount.h"
 #include "support/msgbox_recorder.h"
@@ -122,6 +123,7 @@ TEST(ItemMan, CatalogueEffectsEquipmentAndDress) {
   items.AddItem(5001, -150);
   EXPECT_EQ(items.GetCount(5001), 0);
   EXPECT_EQ(w.Param(0x100), stamina);
+  EXPECT_EQ(items.SubItem(5001, 1), 0xffff);  // not owned
 
   // Area items open their area once.
   w.cal.SetDate(2001, 6, 1);
@@ -184,6 +186,23 @@ TEST(ItemMan, ListsIconsAndSeasons) {
     w.cal.SetDate(year, 6, 1);
     EXPECT_EQ(dress->InSeason(), expected) << year;
   }
+}
+
+TEST(ItemMan, ItemScriptsRunOnASubContext) {
+  World w;
+  const mev::AsmResult script = mev::Assemble("Wait 100");
+  ASSERT_TRUE(script.ok) << script.Report();
+  w.game.Write("MEV/item/i0080.BBN", script.bytes);
+  ItemMan items;
+  EXPECT_EQ(items.IsItemScriptRunning(), 0);
+  ASSERT_EQ(items.RunItemScript(80), 0);
+  EXPECT_EQ(items.IsItemScriptRunning(), 1);
+  char name[64];
+  w.meve.GetBankName(ItemMan::kScriptBank, name, sizeof name);
+  EXPECT_STREQ(name, "MEV\\item\\i0080");
+  EXPECT_EQ(w.meve.IsRunning(), 0);  // the main context is left alone
+  MsgBoxRecorder boxes;
+  EXPECT_EQ(items.RunItemScript(81), 0xffff);
 }
 
 TEST(CvxSchedule, EvaluationsAndRanks) {

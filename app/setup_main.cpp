@@ -4,8 +4,13 @@
 
 #include "installer/a_install/setup_front.h"
 #include "platform/big5.h"
+#include "platform/display.h"
 
 int main(int argc, char** argv) {
+  if (!plat::DisplayFound()) {
+    plat::ReportNoDisplay("setup");
+    return 1;
+  }
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';

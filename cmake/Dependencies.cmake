@@ -12,12 +12,10 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_library(IMGUI_LIB imgui REQUIRED)
 find_path(IMGUI_INCLUDE imgui.h PATH_SUFFIXES imgui REQUIRED)
 
-# Debian's libimgui.a lacks the SDL_Renderer backend: compile it from the packaged example source.
-set(IMGUI_SDLRENDERER_SRC /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
-add_library(cv5_imgui STATIC ${IMGUI_SDLRENDERER_SRC})
-target_include_directories(cv5_imgui SYSTEM PUBLIC ${IMGUI_INCLUDE} ${IMGUI_INCLUDE}/backends)
-target_link_libraries(cv5_imgui PUBLIC ${IMGUI_LIB} SDL2::SDL2 Freetype::Freetype PkgConfig::STB)
-target_compile_options(cv5_imgui PRIVATE -w)
+# Dear ImGui with its SDL platform backend (in libimgui); the SDL_Renderer drawing is platform/'s own.
+add_library(cv5_imgui INTERFACE)
+target_include_directories(cv5_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE} ${IMGUI_INCLUDE}/backends)
+target_link_libraries(cv5_imgui INTERFACE ${IMGUI_LIB} SDL2::SDL2 Freetype::Freetype PkgConfig::STB)
 
 # FFmpeg is opened with dlopen when the movie first plays (platform/ffmpeg_lib.cpp): only its headers
 # are used at build time, so start-up does not wait for its libraries to load.

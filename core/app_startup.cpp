@@ -33,6 +33,7 @@
 #include "core/wnd_proc.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/item_man.h"
 #include "model/sch_man.h"
 #include "platform/big5.h"
@@ -165,7 +166,6 @@ namespace {
 
 // In creation order; their places in the code below are marked "not built yet".
 constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
-    {"CharaMan", "BouData", "~ItemMan"},  // the character manager
     {"Bdy", "TexMan", "~SpotMan"},        // the standing pictures
     {"RoomScene", "Bdy", "~Bdy"},         // the room scene
     {"SpotMan", "MEVEinit", "MEVEterm"},  // the places, then their list
@@ -251,7 +251,7 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("SchMan", cSchMan);
   Create("MimeCtrl", cMimeCtrl);
   Create("BouData", cBouData);
-  // Not built yet: the character manager.
+  Create("CharaMan", cCharaMan);
   Create("ItemMan", cItemMan);
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
@@ -282,7 +282,7 @@ void AppTeardown() {
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
   Destroy("~ItemMan", cItemMan);
-  // Not built yet: the character manager.
+  Destroy("~CharaMan", cCharaMan);
   Destroy("~SchMan", cSchMan);
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it

@@ -1,5 +1,5 @@
-// The WAV chunk walk of sounds loaded whole: RIFF/WAVE, a "fmt " chunk for the format (PCM assumed),
-// the first "data" chunk for the samples. Chunks follow each other at size + 8 (no pad byte).
+// The WAV chunk walk of sounds loaded whole: RIFF/WAVE, a "fmt " chunk for the format (integer PCM,
+// plain or extensible), the first "data" chunk for the samples. Chunks follow each other at size + 8 (no pad byte).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,6 +11,7 @@ struct SndWav {
   std::span<const uint8_t> data;  // empty when there is no "data" chunk
 };
 
-// False when the bytes are not a RIFF WAVE file or hold a "fmt " chunk shorter than 16 bytes.
+// False when the bytes are not a RIFF WAVE file, or hold a "fmt " chunk shorter than 16 bytes or of
+// a format other than integer PCM (float, ADPCM and the like, extensible with another sub-format).
 // The data is bounded by the bytes present, whatever its chunk size says.
 bool SndParseWav(std::span<const uint8_t> file, SndWav* out);

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/cvx_yotei.h"
 #include "model/musume.h"
 #include "model/oya.h"
 #include "model/sch_man.h"
+#include "model/tomodachi.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "script/meve_sys.h"
@@ -70,11 +72,54 @@ void DumpSchedule(char* buffer, size_t size, const char* heading, std::initializ
   Add(buffer, size, "\r\n");
 }
 
-// The friends' and princes' values; without a character manager there are none to show.
-int DbgPrinceLove(int) { return 0; }
-int DbgFriendYujo(int) { return 0; }
-int DbgFriendLove(int) { return 0; }
-void DbgDumpFriends(char*, size_t) {}
+// The friends' and princes' values (0 without a character manager).
+int DbgPrinceLove(int id) {
+  Ouji* prince = nullptr;
+  int love = 0;
+  if (cCharaMan && cCharaMan->GetOuji(id, &prince) == 0 && prince) prince->GetLove(&love);
+  return love;
+}
+
+int DbgFriendYujo(int id) {
+  int v = 0;
+  if (cCharaMan) cCharaMan->GetYujo(id, &v);
+  return v;
+}
+
+int DbgFriendLove(int id) {
+  int v = 0;
+  if (cCharaMan) cCharaMan->GetLove(id, &v);
+  return v;
+}
+
+void DbgDumpFriends(char* buffer, size_t size) {
+  if (!cCharaMan) return;
+  for (const FriendRow* row = FriendTable(); row->id; ++row) {
+    Tomodachi* f = nullptr;
+    if (cCharaMan->GetFriend(row->id, &f) != 0 || !f) continue;
+    char family[32] = {}, given[32] = {};
+    f->GetFamilyName(family);
+    f->GetGivenName(given);
+    Add(buffer, size, "  %s %s\r\n", family, given);
+    for (int first = 0; first < 30; first += 10) {
+      Add(buffer, size, "    %2d : ", first);
+      for (int i = first; i < first + 10; ++i) Add(buffer, size, "%05d ", f->Value(i) / 100);
+      Add(buffer, size, "\r\n");
+    }
+    Add(buffer, size, "\r\n");
+    for (int first = 0; first < 60; first += 10) {
+      Add(buffer, size, "    ");
+      for (int i = first; i < first + 10; ++i) {
+        if (f->Flags().Get(i) > 0)
+          Add(buffer, size, "%03d ", i);
+        else
+          Add(buffer, size, "--- ");
+      }
+      Add(buffer, size, "\r\n");
+    }
+    Add(buffer, size, "\r\n");
+  }
+}
 
 }  // namespace
 

@@ -38,6 +38,7 @@ Musume::Musume() {
   enemies_.Create(kEnemyKinds);
   ResetNewGameFields();
   skill_.SetOwner(this);
+  shumi_.SetOwner(this);
 }
 
 void Musume::ResetNewGameFields() {
@@ -46,6 +47,9 @@ void Musume::ResetNewGameFields() {
   height_ = weight_ = bust_ = waist_ = hips_ = eyesight_ = 0;
   cup_ = max_cup_ = init_cup_ = extra_cup_ = bust_phase_ = body_type_ = 0;
   extra_bust_ = top_under_ = under_bust_ = 0;
+  // The table of initial values sets these; a parameter it lacks starts at 0, not at an earlier value.
+  std::fill(std::begin(ability_), std::end(ability_), 0);
+  std::fill(std::begin(trait_), std::end(trait_), 0);
   stress_ = 0;
   health_ = 10000;
   cavities_ = 0;

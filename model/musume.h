@@ -74,6 +74,31 @@ class Musume : public Profile {
   int GetHealthRank() const;
   int GetCondition() const { return bad_condition_; }
   int GetPersonality() const { return personality_; }
+
+  // A new game: the reset values, the table "et\30.b" by her sign, the parent's job, a body by chance
+  // and her first interests. 0, or 0xffff when the table cannot be opened (only the reset is done).
+  int SetupInitParam(int job_category);
+  // What a new game clears beyond the setup: the title, skills, known enemies, change log, pocket money
+  // and savings of an earlier play-through.
+  void ClearPlayThrough();
+  // The rules of a holiday at home, in the order the hub runs them (update flag 1 keeps the counters).
+  int UpdateHealth(int update);
+  int RefreshHealth();
+  int UpdateBodyType();
+  int UpdateCondition();
+  int UpdatePersonality();
+  int UpdateGrowthStage();
+  // 0 before the growth stage, 1 during it, 2 after it.
+  int GetGrowthStage() const { return growth_state_ < 10 ? 0 : growth_state_ < 100 ? 1 : 2; }
+  int UpdatePopularity();
+  int UpdateTitle();
+  // One step of the bust growth.
+  int UpdateGrowth();
+  // The weekly spending of her pocket money.
+  int SpendAllowance();
+  // An item of the list whose catalogue price lies in lowest..highest (and above 0), looked for from a
+  // random entry on; 0 and price 0 when none. An empty list draws nothing.
+  static int PickItem(const int* list, int count, int lowest, int highest, int* price);
   int SetDebugState(int body_type, int personality, int bad_condition, const int* interests);
 
   int ClearParamLog() {

@@ -64,6 +64,9 @@ int Oya::Reset() {
   std::copy(std::begin(kStart), std::end(kStart), policy_);
   std::copy(std::begin(kStart), std::end(kStart), next_);
   std::fill(std::begin(streak_), std::end(streak_), 0);
+  // How long each policy stood and the savings belong to the earlier play-through.
+  std::fill(std::begin(unchanged_), std::end(unchanged_), 0);
+  savings_ = 0;
   year_flags_ = 0;
   for (Record& r : records_) r = Record();
   std::memset(counts_, 0, sizeof counts_);
@@ -112,17 +115,20 @@ int Oya::GetPolicyFlags(int* s0, int* s1, int* s2, int* s3) const {
   return 0;
 }
 
+// Counts and policies from a save are taken as they stand: the sum and the month counts saturate at the
+// int range.
 int Oya::ApplyPolicy() {
-  int sum = 0;
+  auto next = [](int32_t v) { return v < INT32_MAX ? v + 1 : v; };
+  int64_t sum = 0;
   for (int i = 0; i < kPolicies; ++i) {
-    unchanged_[i] = policy_[i] == next_[i] ? unchanged_[i] + 1 : 1;
+    unchanged_[i] = policy_[i] == next_[i] ? next(unchanged_[i]) : 1;
     policy_[i] = next_[i];
     sum += policy_[i];
   }
-  streak_[0] = sum <= 7 ? streak_[0] + 1 : 0;
-  streak_[1] = sum <= 10 ? streak_[1] + 1 : 0;
-  streak_[2] = sum >= 15 ? streak_[2] + 1 : 0;
-  streak_[3] = sum >= 17 ? streak_[3] + 1 : 0;
+  streak_[0] = sum <= 7 ? next(streak_[0]) : 0;
+  streak_[1] = sum <= 10 ? next(streak_[1]) : 0;
+  streak_[2] = sum >= 15 ? next(streak_[2]) : 0;
+  streak_[3] = sum >= 17 ? next(streak_[3]) : 0;
   return 0;
 }
 

@@ -6,8 +6,26 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_disable();
+extern "C" void __lsan_enable();
+#endif
+
 namespace plat {
 namespace {
+
+// Parts of the configuration stay allocated, unreferenced, until the process ends: the leak check
+// is off in this thread while it is read.
+bool Init() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  const bool ok = FcInit() == FcTrue;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  return ok;
+}
 
 struct Start {
   std::mutex lock;
@@ -31,7 +49,7 @@ void StartFontConfig() {
   std::lock_guard<std::mutex> guard(s.lock);
   if (s.begun) return;
   s.begun = true;
-  s.worker = std::thread([&s] { s.ok = FcInit() == FcTrue; });
+  s.worker = std::thread([&s] { s.ok = Init(); });
 }
 
 bool FontConfigReady() {

@@ -9,7 +9,6 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include <set>
 
 #include "platform/font_config.h"
+#include "platform/gui_renderer.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -149,8 +149,8 @@ void RebuildFonts() {
   }
   if (!h.font) h.font = io.Fonts->AddFontDefault();
   io.Fonts->Build();
-  ImGui_ImplSDLRenderer_DestroyFontsTexture();
-  ImGui_ImplSDLRenderer_CreateFontsTexture();
+  RendererDestroyFontsTexture();
+  RendererCreateFontsTexture();
   h.dirty = false;
 }
 
@@ -166,7 +166,10 @@ void TrackInput(const SDL_Event& e) {
       if (h.mouse_down[i]) h.mouse_hit[i] = true;
     }
   } else if (e.type == SDL_KEYDOWN) {
-    h.keys_hit.insert(e.key.keysym.scancode);
+    // Alt+Enter is the screen switch, not the Enter key: a box or dialog that is up ignores it.
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (!(enter && (e.key.keysym.mod & KMOD_ALT))) h.keys_hit.insert(sc);
   }
 }
 
@@ -218,7 +221,7 @@ void BeginFrame() {
   Host& h = H();
   FitLayer();
   if (h.dirty) RebuildFonts();
-  ImGui_ImplSDLRenderer_NewFrame();
+  RendererNewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The renderer draws in logical pixels whatever the window's size; the backend does not know that.
@@ -248,7 +251,7 @@ void EndFrameInto(SDL_Texture* target) {
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  RendererDraw(ImGui::GetDrawData());
   SDL_SetRenderTarget(r, nullptr);
 }
 
@@ -299,7 +302,7 @@ bool Init(const HostConfig& config) {
   // A system box leaves its owner as it was: no dimming behind modal popups.
   ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);
   ImGui_ImplSDL2_InitForSDLRenderer(NativeWindow());
-  ImGui_ImplSDLRenderer_Init(r);
+  RendererInit(r);
   FindFace();
   for (ImWchar c = 0x20; c < 0x7F; ++c) h.glyphs.insert(c);
   h.dirty = true;
@@ -332,7 +335,7 @@ void Shutdown() {
   SetMenuLoop({});  // the menu bar goes with the GUI
   if (h.strip) SetWindowMenuBar(0, {});
   DropStrip();
-  ImGui_ImplSDLRenderer_Shutdown();
+  RendererShutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(h.ctx);
   h.ctx = nullptr;

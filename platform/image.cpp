@@ -1,4 +1,5 @@
-// The format dispatcher, and BMP, PPM, TGA and DIB through the precompiled stb_image.
+// The format dispatcher, and BMP, TGA and DIB through the precompiled stb_image once their headers
+// show a picture within the size limit whose pixel data is all in the file.
 #include "platform/image.h"
 
 #include <stb/stb_image.h>
@@ -18,10 +19,17 @@ uint32_t U32At(std::span<const uint8_t> d, size_t at) {
 }
 uint16_t U16At(std::span<const uint8_t> d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
 
+int32_t S32At(std::span<const uint8_t> d, size_t at) { return static_cast<int32_t>(U32At(d, at)); }
+
+// stb allocates and fills the whole picture before anything is checked, so the size is read from the
+// header first and refused over the limit.
 bool StbDecode(std::span<const uint8_t> data, Image* out) {
   if (data.size() > INT32_MAX) return false;
   int w = 0, h = 0, comp = 0;
-  stbi_uc* rgba = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &comp, 4);
+  const int size = static_cast<int>(data.size());
+  if (!stbi_info_from_memory(data.data(), size, &w, &h, &comp)) return false;
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+  stbi_uc* rgba = stbi_load_from_memory(data.data(), size, &w, &h, &comp, 4);
   if (!rgba) return false;
   bool ok = w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
   if (ok) {
@@ -42,32 +50,47 @@ bool LooksLikePpm(std::span<const uint8_t> d) {
          (d[2] == ' ' || d[2] == '\n' || d[2] == '\r' || d[2] == '\t');
 }
 
-// stb fills a truncated PNM or uncompressed TGA with zeros; such data is refused here instead.
-bool PpmComplete(std::span<const uint8_t> d) {
-  size_t pos = 2;
-  uint64_t field[3] = {};
-  for (uint64_t& f : field) {
-    while (pos < d.size() && (d[pos] == ' ' || d[pos] == '\t' || d[pos] == '\r' || d[pos] == '\n' || d[pos] == '#')) {
-      if (d[pos] == '#')
-        while (pos < d.size() && d[pos] != '\n') ++pos;
-      else
-        ++pos;
-    }
-    if (pos >= d.size() || d[pos] < '0' || d[pos] > '9') return false;
-    while (pos < d.size() && d[pos] >= '0' && d[pos] <= '9' && f < (1u << 30)) f = f * 10 + (d[pos++] - '0');
+// stb fills missing rows with zeros: every row, padded to four bytes, must be in the file after the
+// pixel offset.
+bool BmpComplete(std::span<const uint8_t> d) {
+  if (d.size() < 26) return false;
+  uint32_t offset = U32At(d, 10), header = U32At(d, 14);
+  int64_t w, h;
+  uint32_t bits;
+  if (header == 12) {
+    w = U16At(d, 18);
+    h = U16At(d, 20);
+    bits = U16At(d, 24);
+  } else {
+    if (d.size() < 30) return false;
+    w = S32At(d, 18);
+    h = S32At(d, 22);
+    bits = U16At(d, 28);
   }
-  ++pos;  // the single blank after the maximum value
-  uint64_t channels = d[1] == '6' ? 3 : 1;
-  uint64_t need = field[0] * field[1] * channels * (field[2] > 255 ? 2 : 1);
-  return pos <= d.size() && d.size() - pos >= need;
+  if (h < 0) h = -h;  // top row first
+  if (w <= 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide || bits == 0 || bits > 32) return false;
+  uint64_t stride = (uint64_t(w) * bits + 31) / 32 * 4;
+  return d.size() >= uint64_t(offset) + stride * uint64_t(h);
 }
 
+// stb reads past the end of a short TGA as zeros: the palette and the pixels, raw or as run-length
+// packets walked one by one, must all be in the file.
 bool TgaComplete(std::span<const uint8_t> d) {
-  uint8_t type = d[2];
-  if (type != 2 && type != 3) return true;  // run-length data is checked by the decoder as it goes
-  uint64_t pixels = uint64_t(U16At(d, 12)) * U16At(d, 14);
-  uint64_t need = 18 + uint64_t(d[0]) + pixels * ((d[16] + 7) / 8);
-  return d.size() >= need;
+  const uint8_t type = d[2], bits = d[16];
+  const bool indexed = d[1] == 1, runs = type >= 8;
+  uint64_t at = 18 + uint64_t(d[0]);
+  if (indexed) at += U16At(d, 3) + uint64_t(U16At(d, 5)) * ((d[7] + 7) / 8);
+  const uint64_t pixel = (bits + 7) / 8, pixels = uint64_t(U16At(d, 12)) * U16At(d, 14);
+  if (!runs) return d.size() >= at + pixels * pixel;
+  for (uint64_t done = 0; done < pixels;) {
+    if (at >= d.size()) return false;
+    const uint8_t packet = d[at++];
+    const uint64_t count = (packet & 0x7F) + 1u;
+    at += packet & 0x80 ? pixel : count * pixel;
+    if (at > d.size()) return false;
+    done += count;
+  }
+  return true;
 }
 
 // A TGA has no magic: accept only headers whose fields are all plausible, so that stb is asked to
@@ -113,7 +136,7 @@ bool DecodeDib(std::span<const uint8_t> d, Image* out) {
   std::memcpy(&file[2], &total, 4);
   std::memcpy(&file[10], &off, 4);
   std::memcpy(&file[14], d.data(), d.size());
-  return StbDecode(file, out);
+  return BmpComplete(file) && StbDecode(file, out);
 }
 
 }  // namespace
@@ -122,9 +145,9 @@ bool DecodeImage(std::span<const uint8_t> data, Image* out, ImageFormat* format)
   Image img;
   ImageFormat f = ImageFormat::None;
   if (Starts(data, "BM")) {
-    if (StbDecode(data, &img)) f = ImageFormat::Bmp;
+    if (BmpComplete(data) && StbDecode(data, &img)) f = ImageFormat::Bmp;
   } else if (LooksLikePpm(data)) {
-    if (PpmComplete(data) && StbDecode(data, &img)) f = ImageFormat::Ppm;
+    if (DecodePnm(data, &img)) f = ImageFormat::Ppm;
   } else if (Starts(data, "DDS ")) {
     if (DecodeDds(data, &img)) f = ImageFormat::Dds;
   } else if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {

@@ -27,6 +27,7 @@ bool DecodeImage(std::span<const uint8_t> data, Image* out, ImageFormat* format 
 bool DecodeDds(std::span<const uint8_t> data, Image* out);
 bool DecodeJpeg(std::span<const uint8_t> data, Image* out);
 bool DecodePng(std::span<const uint8_t> data, Image* out);
+bool DecodePnm(std::span<const uint8_t> data, Image* out);
 
 // An 8-bit RGBA PNG of the image.
 bool EncodePng(const Image& image, std::vector<uint8_t>* out);

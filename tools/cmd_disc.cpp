@@ -15,6 +15,7 @@
 #include "installer/a_lib/a_filepkg.h"
 #include "platform/big5.h"
 #include "tools/commands.h"
+#include "tools/tool_io.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,31 @@ const char* const kFaults[] = {"corrupt",    "traversal",   "traversal-deep", "n
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "cvtool disc: %s\n", text.c_str());
-  return 1;
+  return cvtool::kFailed;
+}
+int Usage(const std::string& text) { return cvtool::Usage("disc", text); }
+
+// A whole number from lo to hi, nothing else.
+bool ParseCount(const std::string& s, long lo, long hi, long* out) {
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// Disc files "cdN" beyond the given count, left in the folder by an earlier run with more discs.
+std::vector<fs::path> StaleDiscs(const fs::path& folder, long discs) {
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() < 3 || name.size() > 6 || name.compare(0, 2, "cd") != 0) continue;
+    if (name[2] == '0' || !std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    if (std::stol(name.substr(2)) > discs) stale.push_back(e.path());
+  }
+  return stale;
 }
 
 bool ToBig5(const std::string& utf8, std::string* out) {
@@ -160,11 +185,11 @@ int Run(int argc, char** argv) {
     } else if (a == "--no-end") {
       no_end = true;
     } else if (a.rfind("--", 0) == 0) {
-      if (i + 1 >= argc) return Fail("option " + a + " needs a value");
+      if (i + 1 >= argc) return Usage("option " + a + " needs a value");
       if (a == "--fault") {
         faults.push_back(argv[++i]);
         if (std::find(std::begin(kFaults), std::end(kFaults), faults.back()) == std::end(kFaults))
-          return Fail("unknown fault '" + faults.back() + "'");
+          return Usage("unknown fault '" + faults.back() + "'");
       } else {
         opt[a] = argv[++i];
       }
@@ -173,21 +198,20 @@ int Run(int argc, char** argv) {
     } else if (out.empty()) {
       out = a;
     } else {
-      return Fail("unexpected argument '" + a + "'");
+      return Usage("unexpected argument '" + a + "'");
     }
   }
   for (const auto& [k, v] : opt) {
     static const std::set<std::string> known = {"--company", "--product", "--key", "--program", "--discs", "--chunk"};
-    if (!known.count(k)) return Fail("unknown option " + k);
+    if (!known.count(k)) return Usage("unknown option " + k);
   }
-  if (dir.empty() || out.empty())
-    return Fail("usage: cvtool disc DIR OUTDIR --company C --product P --key K --program X");
+  if (dir.empty() || out.empty()) return Usage("expected DIR and OUTDIR");
   for (const char* need : {"--company", "--product", "--key", "--program"})
-    if (!opt.count(need)) return Fail(std::string("missing ") + need);
-  int discs = opt.count("--discs") ? std::atoi(opt["--discs"].c_str()) : 1;
-  long chunk = opt.count("--chunk") ? std::atol(opt["--chunk"].c_str()) : static_cast<long>(kDiscMaxPayload);
-  if (discs < 1 || discs > 99) return Fail("--discs must be 1 to 99");
-  if (chunk < 1 || chunk > static_cast<long>(kDiscMaxPayload)) return Fail("--chunk must be 1 to 204800");
+    if (!opt.count(need)) return Usage(std::string("missing ") + need);
+  long discs = 1, chunk = static_cast<long>(kDiscMaxPayload);
+  if (opt.count("--discs") && !ParseCount(opt["--discs"], 1, 99, &discs)) return Usage("--discs must be 1 to 99");
+  if (opt.count("--chunk") && !ParseCount(opt["--chunk"], 1, static_cast<long>(kDiscMaxPayload), &chunk))
+    return Usage("--chunk must be 1 to 204800");
   if (!fs::is_directory(dir)) return Fail(dir + ": not a folder");
 
   setup_disc_header h;
@@ -240,17 +264,38 @@ int Run(int argc, char** argv) {
     fs::path pkg = fs::path(out).lexically_normal();
     if (pkg.filename().empty()) pkg = pkg.parent_path();
     pkg += ".apkg";
-    if (!a_filepkg_write(pkg.string(), entries, &error)) return Fail(error);
+    const std::string temp = cvtool::TempPathFor(pkg.string());
+    if (!a_filepkg_write(temp, entries, &error)) {
+      std::remove(temp.c_str());
+      return Fail(pkg.string() + ": " + error);
+    }
+    if (!cvtool::CommitTemp(temp, pkg.string(), &error)) return Fail(pkg.string() + ": " + error);
     return 0;
   }
   fs::create_directories(out, ec);
+  if (ec) return Fail(out + ": cannot make the folder: " + ec.message());
+  // All discs are written under temporary names first, then renamed: a failed run replaces none.
+  std::vector<std::pair<std::string, std::string>> written;  // temporary, final
+  auto drop = [&written] {
+    for (const auto& w : written) std::remove(w.first.c_str());
+  };
   for (size_t i = 0; i < disc_data.size(); ++i) {
-    fs::path p = fs::path(out) / ("cd" + std::to_string(i + 1));
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(disc_data[i].data(), static_cast<std::streamsize>(disc_data[i].size()));
-    f.close();
-    if (!f) return Fail("cannot write " + p.string());
+    const std::string p = (fs::path(out) / ("cd" + std::to_string(i + 1))).string();
+    const std::string temp = cvtool::TempPathFor(p);
+    written.emplace_back(temp, p);
+    if (!cvtool::WriteWholeFile(temp, disc_data[i].data(), disc_data[i].size(), &error)) {
+      drop();
+      return Fail(p + ": " + error);
+    }
   }
+  for (const auto& [temp, p] : written)
+    if (!cvtool::CommitTemp(temp, p, &error)) {
+      drop();
+      return Fail(p + ": " + error);
+    }
+  // Discs beyond this run's count would be read as part of the set: an earlier, larger run's go.
+  for (const fs::path& stale : StaleDiscs(out, discs))
+    if (!fs::remove(stale, ec) && ec) return Fail(stale.string() + ": cannot remove: " + ec.message());
   return 0;
 }
 
@@ -260,6 +305,20 @@ cvtool::Registrar reg({"disc",
                        "a staging folder to the installer's disc files cd1..cdN (--apkg: the package OUTDIR.apkg); "
                        "faults: corrupt traversal traversal-deep no-slash colon no-nul long-record big-payload "
                        "long-path unknown-opcode data-first total0 discs0",
-                       Run});
+                       Run,
+                       "  DIR            the staging folder: its files and folders are installed as they are\n"
+                       "  OUTDIR         the folder for cd1..cdN (made when missing; discs beyond N are removed)\n"
+                       "  --company C    the maker's name: the programs-menu folder that holds the product's\n"
+                       "  --product P    the product's name: its programs-menu folder under the maker's\n"
+                       "  --key K        the uninstall key, kept in the install folder's uninstall.dat\n"
+                       "  --program X    the program file the shortcuts start, relative to the install folder\n"
+                       "                 (C, P and K are single names; each field is under 40 bytes in Big5)\n"
+                       "  --discs N      split the records over N discs, 1 to 99 (default 1)\n"
+                       "  --chunk BYTES  the data of a file in records of at most BYTES, 1 to 204800\n"
+                       "  --apkg         write the discs as entries of one package OUTDIR.apkg instead\n"
+                       "  --no-end       leave out the end record on every disc\n"
+                       "  --fault NAME   write a broken disc for tests (may be given more than once):\n"
+                       "                 corrupt traversal traversal-deep no-slash colon no-nul long-record\n"
+                       "                 big-payload long-path unknown-opcode data-first total0 discs0\n"});
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "script/mev_asm.h"
 #include "tools/commands.h"
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ bool ReadAll(const char* path, std::string* out) {
   if (!in) return false;
   out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-bool WriteAll(const char* path, const void* data, size_t n) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, n, f) == n;
-  return std::fclose(f) == 0 && ok;
 }
 
 int Mev(int argc, char** argv) {
@@ -36,10 +30,7 @@ int Mev(int argc, char** argv) {
     else
       files.push_back(argv[i]);
   }
-  if (files.size() != 2) {
-    std::fprintf(stderr, "cvtool mev: usage: cvtool mev IN OUT.BBN [--mex] [--big5]\n");
-    return 1;
-  }
+  if (files.size() != 2) return cvtool::Usage("mev", "expected IN and OUT.BBN");
   std::string src;
   if (!ReadAll(files[0], &src)) {
     std::fprintf(stderr, "cvtool mev: %s: cannot read\n", files[0]);
@@ -49,18 +40,13 @@ int Mev(int argc, char** argv) {
   mev::AsmResult r = mev::Assemble(src, opt);
   std::fputs(r.Report().c_str(), stderr);
   if (!r.ok) return 1;
-  if (!WriteAll(files[1], r.bytes.data(), r.bytes.size())) {
-    std::fprintf(stderr, "cvtool mev: %s: cannot write\n", files[1]);
-    return 1;
-  }
+  std::string error;
+  if (!cvtool::WriteWholeFile(files[1], r.bytes, &error)) return cvtool::Fail("mev", files[1], error);
   return 0;
 }
 
 int Unmev(int argc, char** argv) {
-  if (argc != 1) {
-    std::fprintf(stderr, "cvtool unmev: usage: cvtool unmev IN.BBN\n");
-    return 1;
-  }
+  if (argc != 1) return cvtool::Usage("unmev", "expected IN.BBN");
   std::string data, listing, error;
   if (!ReadAll(argv[0], &data)) {
     std::fprintf(stderr, "cvtool unmev: %s: cannot read\n", argv[0]);
@@ -78,8 +64,13 @@ int Unmev(int argc, char** argv) {
 const cvtool::Registrar kMev({"mev", "IN OUT.BBN [--mex] [--big5]",
                               "assemble an event-script source (UTF-8, or Big5 with --big5) into a compiled script; "
                               "--mex writes the \"MEX0\" form",
-                              Mev});
+                              Mev,
+                              "  IN        the script source\n"
+                              "  OUT.BBN   the compiled script to write\n"
+                              "  --mex     write the \"MEX0\" form (its text pool transformed)\n"
+                              "  --big5    the source is Big5 text rather than UTF-8\n"});
 const cvtool::Registrar kUnmev({"unmev", "IN.BBN",
-                                "print the listing of a compiled script (assembles back to the same bytes)", Unmev});
+                                "print the listing of a compiled script (assembles back to the same bytes)", Unmev,
+                                "  IN.BBN   the compiled script whose listing is printed on standard output\n"});
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/mime_format.h"
 #include "tools/commands.h"
 #include "tools/mm_text.h"
+#include "tools/tool_io.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ void PrintText(const MmFile& file, std::FILE* out) {
 }
 
 int RunMm(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "cvtool mm: expected IN.txt OUT.mm\n");
-    return 1;
-  }
+  if (argc != 2) return cvtool::Usage("mm", "expected IN.txt and OUT.mm");
   std::ifstream in(argv[0]);
   if (!in) {
     std::fprintf(stderr, "cvtool mm: %s: cannot open\n", argv[0]);
@@ -54,21 +52,12 @@ int RunMm(int argc, char** argv) {
     std::fprintf(stderr, "cvtool mm: %s:%s\n", argv[0], error.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = MmWrite(file);
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "cvtool mm: %s: cannot write\n", argv[1]);
-    return 1;
-  }
+  if (!cvtool::WriteWholeFile(argv[1], MmWrite(file), &error)) return cvtool::Fail("mm", argv[1], error);
   return 0;
 }
 
 int RunUnmm(int argc, char** argv) {
-  if (argc != 1) {
-    std::fprintf(stderr, "cvtool unmm: expected IN.mm\n");
-    return 1;
-  }
+  if (argc != 1) return cvtool::Usage("unmm", "expected IN.mm");
   std::ifstream in(argv[0], std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cvtool unmm: %s: cannot open\n", argv[0]);
@@ -88,10 +77,19 @@ int RunUnmm(int argc, char** argv) {
   return 0;
 }
 
-const cvtool::Registrar mm({"mm", "IN.txt OUT.mm",
-                            "write an animation (.mm): lines 'bank', 'frame TICKS'|'stop'|'loop', "
-                            "'cell X Y U V W H', 'chunk TAG BYTES'; ticks are 1/30 s",
-                            RunMm});
-const cvtool::Registrar unmm({"unmm", "IN.mm", "print an animation (.mm) in the text form 'cvtool mm' reads", RunUnmm});
+const cvtool::Registrar mm(
+    {"mm", "IN.txt OUT.mm",
+     "write an animation (.mm): lines 'bank', 'frame TICKS'|'stop'|'loop', "
+     "'cell X Y U V W H', 'chunk TAG BYTES'; ticks are 1/30 s",
+     RunMm,
+     "  IN.txt   the text form, one statement a line ('#' starts a comment):\n"
+     "             bank                   starts the time table of the next bank\n"
+     "             frame TICKS            a frame shown TICKS/30 s\n"
+     "             stop | loop            the stop frame, the loop point\n"
+     "             cell X Y U V W H       a cell of the last frame: offset, texture corner, size\n"
+     "             chunk TAG BYTE...      a chunk of another tag, bytes in hex\n"
+     "  OUT.mm   the animation to write\n"});
+const cvtool::Registrar unmm({"unmm", "IN.mm", "print an animation (.mm) in the text form 'cvtool mm' reads", RunUnmm,
+                              "  IN.mm   the animation to print on standard output\n"});
 
 }  // namespace

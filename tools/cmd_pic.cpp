@@ -9,18 +9,19 @@
 namespace {
 
 int RunPic(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("pic");
+  if (argc != 2) return cvtool::Usage("pic", "expected IN and OUT.bm");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("pic", argv[0], "cannot read");
   plat::Image img;
   if (!plat::DecodeImage(in, &img)) return cvtool::Fail("pic", argv[0], "not a picture the decoders read");
   if (img.width > 0xFFFF || img.height > 0xFFFF) return cvtool::Fail("pic", argv[0], "too large for a TGA");
-  if (!cvtool::WriteWholeFile(argv[1], TpxWriteBm(img))) return cvtool::Fail("pic", argv[1], "cannot write");
+  std::string error;
+  if (!cvtool::WriteWholeFile(argv[1], TpxWriteBm(img), &error)) return cvtool::Fail("pic", argv[1], error);
   return 0;
 }
 
 int RunUnpic(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("unpic");
+  if (argc != 2) return cvtool::Usage("unpic", "expected IN.bm and OUT.png");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("unpic", argv[0], "cannot read");
   plat::Image img;
@@ -29,11 +30,17 @@ int RunUnpic(int argc, char** argv) {
     return cvtool::Fail("unpic", argv[0], "not a picture the decoders read");
   std::vector<uint8_t> png;
   if (!plat::EncodePng(img, &png)) return cvtool::Fail("unpic", argv[1], "cannot encode PNG");
-  if (!cvtool::WriteWholeFile(argv[1], png)) return cvtool::Fail("unpic", argv[1], "cannot write");
+  std::string error;
+  if (!cvtool::WriteWholeFile(argv[1], png, &error)) return cvtool::Fail("unpic", argv[1], error);
   return 0;
 }
 
-cvtool::Registrar pic({"pic", "IN OUT.bm", "write a picture (PNG, JPEG, BMP, TGA, ...) as a .bm picture", RunPic});
-cvtool::Registrar unpic({"unpic", "IN.bm OUT.png", "write a .bm picture (or any readable picture) as PNG", RunUnpic});
+cvtool::Registrar pic({"pic", "IN OUT.bm", "write a picture (PNG, JPEG, BMP, TGA, ...) as a .bm picture", RunPic,
+                       "  IN       a picture in any format the game reads (PNG, JPEG, BMP, TGA, PPM, DDS, DIB)\n"
+                       "  OUT.bm   the .bm picture to write (a 32-bit TGA with the disguised header)\n"});
+cvtool::Registrar unpic(
+    {"unpic", "IN.bm OUT.png", "write a .bm picture (or any readable picture) as PNG", RunUnpic,
+     "  IN.bm     a .bm picture (a name ending in .bm undoes the disguise) or any readable picture\n"
+     "  OUT.png   the 8-bit RGBA PNG to write\n"});
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int RunPkg(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("pkg");
+  if (argc != 2) return cvtool::Usage("pkg", "expected DIR and OUT");
   std::error_code ec;
   if (!fs::is_directory(argv[0], ec)) return cvtool::Fail("pkg", argv[0], "not a folder");
   std::vector<fs::path> found;
@@ -38,12 +38,12 @@ int RunPkg(int argc, char** argv) {
   std::vector<uint8_t> out;
   std::string error;
   if (!PkgfBuild(files, &out, &error)) return cvtool::Fail("pkg", argv[0], error);
-  if (!cvtool::WriteWholeFile(argv[1], out)) return cvtool::Fail("pkg", argv[1], "cannot write");
+  if (!cvtool::WriteWholeFile(argv[1], out, &error)) return cvtool::Fail("pkg", argv[1], error);
   return 0;
 }
 
 int RunUnpkg(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("unpkg");
+  if (argc != 2) return cvtool::Usage("unpkg", "expected PKG and DIR");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("unpkg", argv[0], "cannot read");
   uint32_t file_count = 0;
@@ -71,12 +71,17 @@ int RunUnpkg(int argc, char** argv) {
     std::vector<uint8_t> data(in.begin() + static_cast<ptrdiff_t>(dir.data_start + row.offset),
                               in.begin() + static_cast<ptrdiff_t>(dir.data_start + row.offset + row.size));
     PkgfDecodeContent(data);
-    if (!cvtool::WriteWholeFile(target.string(), data)) return cvtool::Fail("unpkg", target.string(), "cannot write");
+    std::string error;
+    if (!cvtool::WriteWholeFile(target.string(), data, &error)) return cvtool::Fail("unpkg", target.string(), error);
   }
   return 0;
 }
 
-cvtool::Registrar pkg({"pkg", "DIR OUT", "pack a folder into a C4 package (names in Big5, at most 13 bytes)", RunPkg});
-cvtool::Registrar unpkg({"unpkg", "PKG DIR", "unpack a C4 package into a folder", RunUnpkg});
+cvtool::Registrar pkg({"pkg", "DIR OUT", "pack a folder into a C4 package (names in Big5, at most 13 bytes)", RunPkg,
+                       "  DIR   the folder whose files (and sub-folders) are packed; names in UTF-8 with a Big5 form\n"
+                       "  OUT   the package to write\n"});
+cvtool::Registrar unpkg({"unpkg", "PKG DIR", "unpack a C4 package into a folder", RunUnpkg,
+                         "  PKG   the package to read\n"
+                         "  DIR   the folder to unpack into (made when missing; paths leaving it are refused)\n"});
 
 }  // namespace

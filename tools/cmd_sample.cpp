@@ -108,7 +108,7 @@ constexpr Kind kKinds[] = {
 };
 
 int RunSample(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("sample");
+  if (argc != 2) return cvtool::Usage("sample", "expected SRC and OUTDIR");
   const fs::path src = argv[0], dst = argv[1];
   std::error_code ec;
   if (!fs::is_directory(src, ec)) return cvtool::Fail("sample", src.string(), "not a folder");
@@ -118,7 +118,8 @@ int RunSample(int argc, char** argv) {
     if (it->is_regular_file()) files.push_back(it->path());
   if (ec) return cvtool::Fail("sample", src.string(), "cannot list: " + ec.message());
   std::sort(files.begin(), files.end());
-  int written = 0;
+  // Every source is built before anything is written: a bad source leaves the game folder as it was.
+  std::vector<std::pair<fs::path, std::vector<uint8_t>>> outputs;
   for (const fs::path& file : files) {
     const std::string rel = file.lexically_relative(src).generic_string();
     if (EndsWith(rel, ".md")) continue;
@@ -133,18 +134,30 @@ int RunSample(int argc, char** argv) {
       return cvtool::Fail("sample", file.string(), error);
     const fs::path target =
         dst / (rel.substr(0, rel.size() - std::char_traits<char>::length(kind->source_end)) + kind->output_end);
-    fs::create_directories(target.parent_path(), ec);
-    if (ec || !cvtool::WriteWholeFile(target.string(), out))
-      return cvtool::Fail("sample", target.string(), "cannot write");
-    ++written;
+    outputs.emplace_back(target, std::move(out));
   }
-  std::printf("cvtool sample: %d files written to %s\n", written, dst.string().c_str());
+  for (const auto& [target, bytes] : outputs) {
+    std::string error;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return cvtool::Fail("sample", target.parent_path().string(), "cannot make the folder: " + ec.message());
+    if (!cvtool::WriteWholeFile(target.string(), bytes, &error)) return cvtool::Fail("sample", target.string(), error);
+  }
+  std::printf("cvtool sample: %zu files written to %s\n", outputs.size(), dst.string().c_str());
   return 0;
 }
 
 cvtool::Registrar sample({"sample", "SRC OUTDIR",
                           "build the sample game's sources in SRC (tables .b.txt, picture recipes .pic, animations "
                           ".mm.txt, scripts .mev, tones .wav.txt) into the game folder OUTDIR",
-                          RunSample});
+                          RunSample,
+                          "  SRC      the source tree; by the end of each name:\n"
+                          "             .b.txt    a text table (UTF-8 lines)               -> .b\n"
+                          "             .pic      a picture recipe                         -> .bm\n"
+                          "             .mm.txt   an animation in the text form of mm      -> .mm\n"
+                          "             .mev      an event-script source                   -> .BBN\n"
+                          "             .wav.txt  'tone HZ MS [RATE CHANNELS BITS]'        -> .wav\n"
+                          "           files ending in .md are skipped; any other file is an error\n"
+                          "  OUTDIR   the game folder the outputs go to, in the same layout (made when missing);\n"
+                          "           nothing is written unless every source builds\n"});
 
 }  // namespace

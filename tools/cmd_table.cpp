@@ -11,18 +11,18 @@
 namespace {
 
 int RunTable(int argc, char** argv) {
-  if (argc != 2) return cvtool::Usage("table");
+  if (argc != 2) return cvtool::Usage("table", "expected IN.txt and OUT.b");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("table", argv[0], "cannot read");
   std::string out, error;
   if (!cvtool::TableFromText(std::string(in.begin(), in.end()), &out, &error))
     return cvtool::Fail("table", argv[0], error);
-  if (!cvtool::WriteWholeFile(argv[1], out.data(), out.size())) return cvtool::Fail("table", argv[1], "cannot write");
+  if (!cvtool::WriteWholeFile(argv[1], out.data(), out.size(), &error)) return cvtool::Fail("table", argv[1], error);
   return 0;
 }
 
 int RunUntable(int argc, char** argv) {
-  if (argc != 1) return cvtool::Usage("untable");
+  if (argc != 1) return cvtool::Usage("untable", "expected IN.b");
   std::vector<uint8_t> in;
   if (!cvtool::ReadWholeFile(argv[0], &in)) return cvtool::Fail("untable", argv[0], "cannot read");
   std::string text(in.begin(), in.end());
@@ -48,7 +48,10 @@ int RunUntable(int argc, char** argv) {
 }
 
 cvtool::Registrar table({"table", "IN.txt OUT.b",
-                         "write a UTF-8 text table as a .b table (Big5, CR LF, each line transformed)", RunTable});
-cvtool::Registrar untable({"untable", "IN.b", "print a .b table as UTF-8 text", RunUntable});
+                         "write a UTF-8 text table as a .b table (Big5, CR LF, each line transformed)", RunTable,
+                         "  IN.txt   the table as UTF-8 text, one line a row; every character must have a Big5 form\n"
+                         "  OUT.b    the .b table to write\n"});
+cvtool::Registrar untable({"untable", "IN.b", "print a .b table as UTF-8 text", RunUntable,
+                           "  IN.b   the .b table to print on standard output\n"});
 
 }  // namespace

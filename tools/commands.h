@@ -9,6 +9,7 @@ struct Command {
   const char* usage;                  // arguments after the command name
   const char* summary;                // one line
   int (*run)(int argc, char** argv);  // argv holds the arguments after the command name
+  const char* help;                   // what each argument and option means, lines of "  NAME  text"
 };
 
 std::vector<Command>& Commands();

@@ -181,12 +181,12 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   const std::vector<std::string> want = {
       // Start-up.
       "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
-      "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "ItemMan", "WinMan", "TexMan", "Mscsr", "Tips",
-      "MEVEinit", "Tsks::Create(0x70)",
+      "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "CharaMan", "ItemMan", "WinMan", "TexMan", "Mscsr",
+      "Tips", "MEVEinit", "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~SchMan", "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar",
-      "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease",
-      "~FontSet", "window",
+      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan", "~HitAreaMan", "~Tsks", "~MimeCtrl",
+      "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll",
+      "GRPrelease", "~FontSet", "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);

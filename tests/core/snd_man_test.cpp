@@ -241,6 +241,25 @@ TEST_F(SndManTest, FadeInRisesOverItsDuration) {
   EXPECT_EQ(BufferVolume(0), 0);
 }
 
+TEST_F(SndManTest, AFadeInIsHeardRisingToFullLevel) {
+  WriteTone(game, "a.wav", kMono44, 500, 2000);
+  ASSERT_EQ(snd->LoadSe(0, "a.wav"), 0);
+  ASSERT_EQ(snd->FadeIn(0, 1000, 1), 0);
+  uint32_t start = now;
+  for (int frame = 0; frame <= 80; ++frame) {
+    SetNow(start + uint32_t(frame * 1000 / 60));
+    snd->Main();
+    Ticks(1);
+  }
+  // In the output: near silence at the start, about 6 dB below the full level half way, full after.
+  auto out = Output();
+  const double full = LevelDb(out, 70 * 735, 75 * 735);
+  EXPECT_NEAR(full, SineDb(0.5), 0.5);
+  EXPECT_LT(LevelDb(out, 0, 735) - full, -20.0);
+  EXPECT_NEAR(LevelDb(out, 29 * 735, 31 * 735) - full, -6.0, 1.0);
+  EXPECT_LT(LevelDb(out, 14 * 735, 16 * 735), LevelDb(out, 29 * 735, 31 * 735) - 2.0);
+}
+
 TEST_F(SndManTest, FadeOutStopsAndKeepsTheSavedCursor) {
   WriteTone(game, "a.wav", kMono44, 500, 4000);
   ASSERT_EQ(snd->LoadSe(0, "a.wav"), 0);
@@ -345,10 +364,12 @@ struct WavBytes {
     U32(size);
     b.insert(b.end(), body.begin(), body.end());
   }
-  void Fmt(int channels, int rate, int bits, uint32_t size = 16) {
+  // The 16 common bytes with the given tag, then `extra` (the extensible format's 24 bytes).
+  void Fmt(int channels, int rate, int bits, uint32_t size = 16, int tag = 1, const std::vector<uint8_t>& extra = {}) {
     std::vector<uint8_t> save = b;
     b.clear();
-    U16(1), U16(channels), U32(rate), U32(rate * channels * bits / 8), U16(channels * bits / 8), U16(bits);
+    U16(tag), U16(channels), U32(rate), U32(rate * channels * bits / 8), U16(channels * bits / 8), U16(bits);
+    b.insert(b.end(), extra.begin(), extra.end());
     std::vector<uint8_t> body = b;
     b = save;
     body.resize(std::min<size_t>(size, body.size()));
@@ -399,6 +420,48 @@ TEST(SndWavWalk, Chunks) {
   EXPECT_TRUE(wav.data.empty());
 }
 
+// The extensible format's 24 bytes: extension size 22, valid bits, channel mask, the sub-format whose
+// first two bytes are its tag.
+std::vector<uint8_t> Extension(int sub_tag) {
+  std::vector<uint8_t> e = {
+      22,   0, 16, 0,    4, 0,    0,    0,   uint8_t(sub_tag), uint8_t(sub_tag >> 8), 0, 0, 0, 0, 0x10, 0,
+      0x80, 0, 0,  0xAA, 0, 0x38, 0x9B, 0x71};
+  return e;
+}
+
+TEST(SndWavWalk, OnlyIntegerPcmIsTaken) {
+  struct Case {
+    const char* what;
+    int tag;
+    uint32_t size;
+    std::vector<uint8_t> extra;
+    bool taken;
+  };
+  std::vector<uint8_t> odd_guid = Extension(1);
+  odd_guid[23] ^= 1;
+  const Case cases[] = {
+      {"pcm", 1, 16, {}, true},
+      {"pcm with an empty extension", 1, 18, {0, 0}, true},
+      {"extensible pcm", 0xFFFE, 40, Extension(1), true},
+      {"float", 3, 16, {}, false},
+      {"ms adpcm", 2, 20, {2, 0, 0xF4, 0x01}, false},
+      {"ima adpcm", 0x11, 20, {2, 0, 0xF9, 0x01}, false},
+      {"extensible float", 0xFFFE, 40, Extension(3), false},
+      {"extensible with another identifier", 0xFFFE, 40, odd_guid, false},
+      {"extensible cut short", 0xFFFE, 18, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    WavBytes w;
+    w.Fmt(1, 22050, 16, c.size, c.tag, c.extra);
+    w.Chunk("data", 4, {1, 2, 3, 4});
+    SndWav wav;
+    EXPECT_EQ(SndParseWav(w.b, &wav), c.taken) << c.what;
+    if (c.taken) {
+      EXPECT_EQ(wav.data.size(), 4u) << c.what;
+    }
+  }
+}
+
 TEST_F(SndManTest, WavFilesThatCannotPlayAreRefused) {
   WavBytes big;
   big.Fmt(1, 44100, 16);
@@ -412,6 +475,14 @@ TEST_F(SndManTest, WavFilesThatCannotPlayAreRefused) {
   std::ofstream(game / "nodata.wav", std::ios::binary).write(reinterpret_cast<char*>(nodata.b.data()), nodata.b.size());
   EXPECT_EQ(snd->LoadSe(1, "nodata.wav"), -1);
   EXPECT_NE(plat::Big5ToUtf8(MessageBuffer).find("次要緩衝區製作失敗"), std::string::npos);
+
+  WavBytes floats;  // the mixer does not play float samples: the loader's failure, not noise
+  floats.Fmt(1, 44100, 32, 16, 3);
+  floats.Chunk("data", 8, {0, 0, 0x80, 0x3F, 0, 0, 0x80, 0xBF});
+  std::ofstream(game / "float.wav", std::ios::binary).write(reinterpret_cast<char*>(floats.b.data()), floats.b.size());
+  MessageBuffer[0] = '\0';
+  EXPECT_EQ(snd->LoadSe(2, "float.wav"), -1);
+  EXPECT_NE(std::string(MessageBuffer).find("float.wav is not wavfile"), std::string::npos) << MessageBuffer;
 
   std::ofstream(game / "text.wav") << "not a wave file at all";
   EXPECT_EQ(snd->LoadSe(1, "text.wav"), -1);

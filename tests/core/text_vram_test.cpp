@@ -194,6 +194,7 @@ TEST_F(TextVramTest, IconTakesTwoCellsFromTheWindowPartsUntilCleared) {
 TEST(TextVramIcon, CellsComeFromTheSameTwoColumnsForEveryFont) {
   const struct { int font, cell_width; } cases[] = {{0, 8}, {1, 7}, {2, 6}};
   layers_test::ScreenEnv screen;
+  MsgBoxRecorder boxes;  // the window manager finds none of its sheets here and says so; the test sets its own
   struct Parts : WinMan {
     explicit Parts(int32_t t) { parts_tex_ = t; }
   } parts(layers_test::SolidTexture(512, 64, 0xFF00FF00));

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_read.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -110,16 +112,6 @@ RunResult RunGame(const GameFolder& game, const std::map<std::string, std::strin
   return run;
 }
 
-bool PngSize(const fs::path& p, unsigned* w, unsigned* h) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, p.c_str())) return false;
-  *w = img.width;
-  *h = img.height;
-  png_image_free(&img);
-  return true;
-}
-
 struct TempDir {
   TempDir() {
     char tmpl[] = "/tmp/cv5shotsXXXXXX";
@@ -141,11 +133,13 @@ TEST(Cv5Run, AnEmptyGameFolderRunsItsFramesAndLeavesTheShot) {
                                  {"CV5_SHOT_FRAMES", "30"}});
   EXPECT_EQ(run.exit_code, 0) << run.log;
   EXPECT_NE(run.log.find(kBootBox), std::string::npos) << run.log;
-  unsigned w = 0, h = 0;
-  ASSERT_TRUE(PngSize(shots.path / "frame00030.png", &w, &h)) << run.log;
-  EXPECT_EQ(w, 800u);
-  EXPECT_EQ(h, 600u);
-  EXPECT_EQ(fs::directory_iterator(shots.path) == fs::directory_iterator(), false);
+  // With nothing to draw (no pictures, so no cursor either) the shot is the cleared frame: every pixel
+  // opaque black.
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = ReadPngArgb((shots.path / "frame00030.png").string(), &w, &h);
+  ASSERT_EQ(w, 800) << run.log;
+  ASSERT_EQ(h, 600);
+  EXPECT_EQ(std::count(px.begin(), px.end(), 0xFF000000u), 800 * 600);
   std::vector<std::string> shot_files;
   for (const auto& e : fs::directory_iterator(shots.path)) shot_files.push_back(e.path().filename());
   EXPECT_EQ(shot_files, std::vector<std::string>{"frame00030.png"});
@@ -181,44 +175,14 @@ TEST(Cv5Run, EveryManagerStartsAndTheMixerRunsOnceATick) {
       game, {{"CV5_FIXED_STEP", "1"}, {"CV5_MAX_FRAMES", "90"}, {"CV5_AUDIO_OUT", wav.string()}, {"CV5_TRACE", "1"}});
   EXPECT_EQ(run.exit_code, 0) << run.log;
   // Start-up and teardown trace their steps in their orders.
-  const std::vector<std::string> steps = {"GalleryMan",
-                                          "GRPcreate",
-                                          "PADinit",
-                                          "FontSet",
-                                          "VPinit",
-                                          "TPXinit",
-                                          "SPRinit",
-                                          "TimerMan",
-                                          "SndMan",
-                                          "Tsks",
-                                          "HitAreaMan",
-                                          "Calendar",
-                                          "MimeCtrl",
-                                          "WinMan",
-                                          "TexMan",
-                                          "Mscsr",
-                                          "Tips",
-                                          "MEVEinit",
-                                          "Tsks::Create(0x70)",
-                                          "MEVEterm",
-                                          "~Mscsr",
-                                          "~WinMan",
-                                          "~Tips",
-                                          "~HitAreaMan",
-                                          "~Tsks",
-                                          "~MimeCtrl",
-                                          "~Calendar",
-                                          "~TexMan",
-                                          "~SndMan",
-                                          "~TimerMan",
-                                          "VPterm",
-                                          "SPRterm",
-                                          "PADrelease",
-                                          "TPXreleaseAll",
-                                          "GRPrelease",
-                                          "~FontSet",
-                                          "window",
-                                          "AppShutdown"};
+  const std::vector<std::string> steps = {"GalleryMan",    "GRPcreate",  "PADinit",   "FontSet",   "VPinit",
+                                          "TPXinit",       "SPRinit",    "TimerMan",  "SndMan",    "Tsks",
+                                          "HitAreaMan",    "Calendar",   "MimeCtrl",  "CharaMan",  "WinMan",
+                                          "TexMan",        "Mscsr",      "Tips",      "MEVEinit",  "Tsks::Create(0x70)",
+                                          "MEVEterm",      "~Mscsr",     "~WinMan",   "~Tips",     "~CharaMan",
+                                          "~HitAreaMan",   "~Tsks",      "~MimeCtrl", "~Calendar", "~TexMan",
+                                          "~SndMan",       "~TimerMan",  "VPterm",    "SPRterm",   "PADrelease",
+                                          "TPXreleaseAll", "GRPrelease", "~FontSet",  "window",    "AppShutdown"};
   size_t at = 0;
   for (const std::string& step : steps) {
     const size_t found = run.log.find("trace: step " + step + "\n", at);

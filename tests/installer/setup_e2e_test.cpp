@@ -336,17 +336,21 @@ TEST_F(Setup, OnScreenFormDrawsTheSlideshow) {
 TEST(DiscTool, RefusesBadArguments) {
   TempDir t;
   fs::create_directories(t.path() / "stage");
+  // Wrong arguments are a usage error (2), input that cannot be made into discs a failure (1).
   struct Case {
     const char* args;
-  } cases[] = {{"stage out --product P --key K --program X"},
-               {"missing out --company C --product P --key K --program X"},
-               {"stage out --company C --product P --key K --program X --fault nonsense"},
-               {"stage out --company C --product P --key K --program X --discs 0"},
-               {"stage out --company 0123456789012345678901234567890123456789 --product P --key K --program X"}};
+    int code;
+  } cases[] = {{"stage out --product P --key K --program X", 2},
+               {"stage out --company C --product P --key K --program X --fault nonsense", 2},
+               {"stage out --company C --product P --key K --program X --discs 0", 2},
+               {"stage out --company C --product P --key K --program X --discs 2x", 2},
+               {"missing out --company C --product P --key K --program X", 1},
+               {"stage out --company 0123456789012345678901234567890123456789 --product P --key K --program X", 1}};
   for (const Case& c : cases) {
     RunResult r = RunIn(t.path(), {}, Tool("cvtool") + " disc " + c.args);
-    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_EQ(r.code, c.code) << c.args;
     EXPECT_EQ(r.err.rfind("cvtool disc: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("usage: cvtool disc ") != std::string::npos, c.code == 2) << r.err;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/musume.h"
 #include "model/oya.h"
 #include "model/sch_man.h"
@@ -63,6 +64,26 @@ TEST(DbgStatus, SectionsAndNumberForms) {
   EXPECT_NE(text.find("才藝班的累積評價\r\n\r\n打工的累積評價\r\n\r\n"), std::string::npos);
   EXPECT_NE(text.find("[  1] 2002/01/01  8時 typ=00002 sch=6002 '新年(*)'\r\n"), std::string::npos);
   EXPECT_EQ(text.find("（以下省略）"), std::string::npos);
+}
+
+TEST(DbgStatus, TheFriendsSections) {
+  Report r;
+  CharaMan chara;
+  cCharaMan = &chara;
+  chara.SetYujo(0x6602, 45);
+  chara.SetLove(0x660F, 77);
+  char buffer[kDbgReportSize] = {};
+  DbgDumpStatus(buffer, sizeof buffer);
+  const std::string text = plat::Big5ToUtf8(buffer);
+  cCharaMan = nullptr;
+  cMusume = &r.musume;
+  cOya = &r.oya;
+  EXPECT_NE(text.find("友情值\r\n今川　    0,　神原　   45,"), std::string::npos);
+  EXPECT_NE(text.find("織田　    0,　毛利　   77\r\n\r\n"), std::string::npos);
+  const size_t friends = text.find("朋友的參數\r\n  ");
+  ASSERT_NE(friends, std::string::npos);
+  EXPECT_NE(text.find("\r\n     0 : 00000 ", friends), std::string::npos);
+  EXPECT_NE(text.find("    20 : ", friends), std::string::npos);
 }
 
 TEST(DbgStatus, ALongReportIsCutWithAMarker) {

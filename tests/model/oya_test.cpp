@@ -214,11 +214,22 @@ TEST(Oya, ExtremeLoadedMoneyAndDateStayInRange) {
     ASSERT_EQ(f.cal.Load(r), 0);
     const int mc = f.cal.GetMonthCount();
     EXPECT_EQ(mc, year > 0 ? INT32_MAX : INT32_MIN);
+    // The age follows the year, saturated at the int range far below it.
     int age = 0;
     f.m.GetAge(&age);
-    f.o.AddRecord(1);
-    int state = 0;
-    f.o.GetRecordState(&state, nullptr, nullptr);
+    if (year > 0) {
+      EXPECT_GT(age, INT32_MAX - 2100);
+    } else {
+      EXPECT_EQ(age, INT32_MIN);
+    }
+    // The school year is the last one whatever the month count: a record there leaves the state of the
+    // year before (nothing recorded) as it was.
+    ASSERT_EQ(f.o.AddRecord(1), 0);
+    int state = -1, last = -1, before = -1;
+    ASSERT_EQ(f.o.GetRecordState(&state, &last, &before), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(last, 0);  // the record is of this month
+    EXPECT_EQ(before, 0);
     EXPECT_GE(f.o.GetBaseKyuuyo(), 0);
   }
   f.cal.SetDate(2001, 7, 1);
@@ -287,6 +298,41 @@ TEST(Oya, SaveRoundTripsAt914Bytes) {
   ByteWriter again;
   fresh.Save(again);
   EXPECT_EQ(again.Bytes(), w.Bytes());
+}
+
+TEST(Oya, ExtremeLoadedPoliciesAndCountsSaturate) {
+  Family f;
+  Fill(f.o);
+  ByteWriter plain, marked;
+  f.o.Save(plain);
+  f.o.SetNextPolicy(0, 1);
+  f.o.SetNextPolicy(0, 0);
+  f.o.Save(marked);
+  // The first byte a change of the next policy 0 moves is where that block starts; the current
+  // policies are the block before it, the unchanged-month counts two after, then the four streaks.
+  const std::vector<uint8_t>& a = plain.Bytes();
+  const size_t next = std::mismatch(a.begin(), a.end(), marked.Bytes().begin()).first - a.begin();
+  ASSERT_LT(next, a.size());
+  const size_t policy = next - 32, unchanged = next + 64, streaks = next + 96;
+  for (int32_t extreme : {INT32_MAX, INT32_MIN}) {
+    std::vector<uint8_t> bytes = a;
+    for (size_t at : {policy, next, unchanged, streaks})
+      for (int i = 0; i < (at == streaks ? 4 : 8); ++i) std::memcpy(&bytes[at + 4 * i], &extreme, 4);
+    Oya o;
+    ByteReader r(bytes, 3);
+    ASSERT_EQ(o.Load(r), 0);
+    o.ApplyPolicy();
+    int months = 0, s[4] = {};
+    o.GetPolicyMonths(7, &months);
+    EXPECT_EQ(months, extreme == INT32_MAX ? INT32_MAX : INT32_MIN + 1) << extreme;
+    o.GetPolicyFlags(&s[0], &s[1], &s[2], &s[3]);
+    // A huge sum is above every upper mark, a hugely negative one below every lower mark.
+    const bool high = extreme > 0;
+    EXPECT_EQ(s[0], high ? 0 : INT32_MIN + 1) << extreme;
+    EXPECT_EQ(s[1], high ? 0 : INT32_MIN + 1) << extreme;
+    EXPECT_EQ(s[2], high ? INT32_MAX : 0) << extreme;
+    EXPECT_EQ(s[3], high ? INT32_MAX : 0) << extreme;
+  }
 }
 
 TEST(Oya, OldVersionsHoldTwoRecords) {

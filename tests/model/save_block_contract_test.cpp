@@ -1,6 +1,7 @@
 // The contract every save block keeps: what it writes loads back and writes the same bytes again;
-// a block cut at any length, or one whose contents are refused, fails the stream and leaves the
-// object as it was. A new block joins by adding its row to the type lists below.
+// a block cut at any length (a block made of other rows' blocks, at their boundaries), or one whose
+// contents are refused, fails the stream and leaves the object as it was. A new block joins by adding
+// its row to the type lists below.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "core/save_transfer.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/cvx_yotei.h"
 #include "model/item_man.h"
 #include "model/musume.h"
@@ -142,6 +144,86 @@ struct MusumeRow {
   }
 };
 
+struct TomodachiRow {
+  using Type = Tomodachi;
+  static void Fill(Tomodachi& t, int seed) {
+    t = Tomodachi(FriendTable()[seed]);
+    t.SetYujo(20 * seed);
+    t.SetLoveBlock(seed);
+    t.SetParam(3, 100 * seed);
+    t.SetParam(127, -seed);
+    FlagArray* flags = nullptr;
+    t.GetFlags(&flags);
+    flags->Set(10 + seed);
+  }
+  // The flag count follows the 68-byte profile, the value count the 64 flags.
+  static std::vector<Bytes> Refused(const Bytes& good) {
+    return {WithI32(good, 68, 65), WithI32(good, 68, -1), WithI32(good, 136, 129), WithI32(good, 136, -2)};
+  }
+};
+
+struct OujiRow {
+  using Type = Ouji;
+  static void Fill(Ouji& o, int seed) {
+    o = Ouji(PrinceTable()[seed - 1]);
+    o.SetLove(30 * seed);
+  }
+};
+
+struct SnapshotRow {
+  using Type = ParamSnapshot;
+  static void Fill(ParamSnapshot& s, int seed) {
+    Musume m;
+    m.SetParam(0x004, 14000 + seed);
+    m.SetParam(0xA02, 10000 * seed + 5);
+    Oya o;
+    o.SetMoney(123 * seed);
+    cMusume = &m;
+    cOya = &o;
+    s.Take();
+    cMusume = nullptr;
+    cOya = nullptr;
+  }
+};
+
+// The whole characters block: daughter, parent, friends, princes and snapshot.
+struct CharactersRow {
+  using Type = Characters;
+  static void Fill(Characters& c, int seed) {
+    MusumeRow::Fill(c.daughter, seed);
+    OyaRow::Fill(c.parent, seed);
+    c.friends[static_cast<size_t>(seed)].SetYujo(10 * seed);
+    c.friends[13].SetLoveBlock(seed);
+    c.princes[1].SetLove(seed);
+  }
+  // Each character's block is cut everywhere in its own row; here every boundary between them, a byte
+  // either side, and a stride through the rest.
+  static std::vector<size_t> Cuts(const Bytes& good) {
+    int32_t title = 0;
+    std::memcpy(&title, good.data() + Musume::kSaveSize + 68, 4);
+    std::vector<size_t> ends = {0, Musume::kSaveSize, Musume::kSaveSize + 908 + static_cast<size_t>(title)};
+    for (int i = 0; i < Characters::kFriends; ++i) ends.push_back(ends.back() + Tomodachi::kSaveSize);
+    for (int i = 0; i < Characters::kPrinces; ++i) ends.push_back(ends.back() + kProfileRecord);
+    std::vector<size_t> cuts;
+    for (size_t e : ends)
+      for (size_t n : {e, e + 1, e + 4, e + 68})
+        if (n > 0 && n - 1 < good.size()) cuts.push_back(n - 1);
+    for (size_t n = 0; n < good.size(); n += 97) cuts.push_back(n);
+    cuts.push_back(good.size() - 1);
+    return cuts;
+  }
+  // The daughter's event flag count, the parent's title length, a friend's flag count, and records
+  // with the ids of other characters.
+  static std::vector<Bytes> Refused(const Bytes& good) {
+    const size_t parent = Musume::kSaveSize;
+    int32_t title = 0;
+    std::memcpy(&title, good.data() + parent + 68, 4);
+    const size_t friends = parent + 908 + static_cast<size_t>(title);
+    return {WithI32(good, 592, -1), WithI32(good, parent + 68, 121), WithI32(good, friends + 5 * 656 + 68, 100),
+            WithI32(good, friends + 2 * 656, 0x6609), WithI32(good, friends + 14 * 656 + 68, 0x7300)};
+  }
+};
+
 // A run of cells as the script work area and the status window layout keep them.
 struct Cells {
   std::array<int32_t, 17> cells{};
@@ -247,7 +329,8 @@ class SaveBlockContract : public testing::Test {
 };
 
 using Blocks = testing::Types<CellsRow, SettingsRow, CalendarRow, ProfileRow, SkillRow, ShumiRow, FlagArrayRow,
-                              ParamArrayRow, OyaRow, MusumeRow, ItemManRow, BouDataRow, CvxYoteiRow, SchManRow>;
+                              ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, OujiRow, SnapshotRow, CharactersRow,
+                              ItemManRow, BouDataRow, CvxYoteiRow, SchManRow>;
 TYPED_TEST_SUITE(SaveBlockContract, Blocks);
 
 TYPED_TEST(SaveBlockContract, LoadsWhatItSavedAndSavesTheSameBytes) {
@@ -259,9 +342,21 @@ TYPED_TEST(SaveBlockContract, LoadsWhatItSavedAndSavesTheSameBytes) {
   EXPECT_EQ(Saved(target), this->first_bytes_);
 }
 
+// The lengths a block is cut at: every length, unless the row names its own.
+template <class Row>
+std::vector<size_t> CutsOf(const Bytes& good) {
+  if constexpr (requires { Row::Cuts(good); }) {
+    return Row::Cuts(good);
+  } else {
+    std::vector<size_t> all(good.size());
+    for (size_t n = 0; n < all.size(); ++n) all[n] = n;
+    return all;
+  }
+}
+
 TYPED_TEST(SaveBlockContract, ACutBlockChangesNothing) {
   const std::span<const uint8_t> all(this->first_bytes_);
-  for (size_t n = 0; n < all.size(); ++n) {
+  for (size_t n : CutsOf<TypeParam>(this->first_bytes_)) {
     typename TestFixture::T target(this->second_);
     ByteReader r(all.first(n), kSaveVersionWritten);
     EXPECT_NE(target.Load(r), 0) << n;
@@ -273,7 +368,8 @@ TYPED_TEST(SaveBlockContract, ACutBlockChangesNothing) {
 // The blocks whose contents can be refused, with samples of refused contents.
 template <class Row>
 class RefusedSaveBlock : public SaveBlockContract<Row> {};
-using RefusingBlocks = testing::Types<FlagArrayRow, ParamArrayRow, OyaRow, MusumeRow, ItemManRow, SchManRow>;
+using RefusingBlocks =
+    testing::Types<FlagArrayRow, ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, CharactersRow, ItemManRow, SchManRow>;
 TYPED_TEST_SUITE(RefusedSaveBlock, RefusingBlocks);
 
 TYPED_TEST(RefusedSaveBlock, ChangesNothing) {

@@ -59,6 +59,20 @@ TEST_F(GuiFixture, EscapeDoesNotCloseAYesNoBox) {
             plat::MsgAnswer::No);
 }
 
+TEST_F(GuiFixture, AltEnterDoesNothingToABox) {
+  for (Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+    for (SDL_Scancode enter : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) {
+      plat::gui::SetModalFrameHook([&](int frame) {
+        if (frame == 1) PushKey(enter, alt);
+        if (frame == 4) PushKey(SDL_SCANCODE_N);
+      });
+      EXPECT_EQ(plat::gui::ScreenMessageBox(B5("確認"), B5("要結束Corvanta５嗎？"), plat::MsgButtons::YesNo),
+                plat::MsgAnswer::No)
+          << "alt " << alt << " key " << enter;
+    }
+  }
+}
+
 TEST_F(GuiFixture, AClickOnTheSecondButtonAnswersIt) {
   plat::gui::SetModalFrameHook([](int frame) {
     const auto& buttons = plat::gui::LastBoxButtons();
@@ -93,6 +107,22 @@ TEST_F(GuiFixture, TheBoxIsDrawnOverTheLastFrameWithTheArrowAndGoneAfter) {
   EXPECT_EQ(corner, frame[0]);  // the game frame stays under the box
   EXPECT_NE(centre, frame[0]);  // the box covers the middle
   EXPECT_EQ(WindowPixel(400, 300), frame[0]);
+}
+
+TEST_F(GuiFixture, DrawCommandsAreFilledWithTheirColourInsideTheirClipRectangleOnly) {
+  plat::gui::DrawFrame([] {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->PushClipRect(ImVec2(100, 100), ImVec2(140, 120));
+    list->AddRectFilled(ImVec2(90, 90), ImVec2(200, 200), IM_COL32(255, 0, 0, 255));
+    list->PopClipRect();
+    list->AddRectFilled(ImVec2(300, 300), ImVec2(310, 310), IM_COL32(0, 0, 255, 255));
+  });
+  EXPECT_EQ(WindowPixel(101, 101), 0xFFFF0000u);
+  EXPECT_EQ(WindowPixel(139, 119), 0xFFFF0000u);
+  EXPECT_EQ(WindowPixel(95, 95), frame[0]);  // inside the rectangle, outside its clip
+  EXPECT_EQ(WindowPixel(150, 110), frame[0]);
+  EXPECT_EQ(WindowPixel(120, 125), frame[0]);
+  EXPECT_EQ(WindowPixel(305, 305), 0xFF0000FFu);
 }
 
 TEST_F(GuiFixture, ABoxInsideABoxReturnsToTheOuterOne) {

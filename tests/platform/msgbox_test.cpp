@@ -1,6 +1,7 @@
 // The CV5_MSGBOX answer script: keyed captions, answers in order, defaults, bad input.
 #include "platform/msgbox.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,12 @@ TEST(ScriptedAnswers, BadWordIsAnError) {
   std::string err;
   EXPECT_FALSE(a.Parse("yes,maybe", &err));
   EXPECT_NE(err.find("maybe"), std::string::npos);
+}
+
+TEST(UnexpectedBoxes, ABoxNoTestExpectedFailsTheTestThatRaisedIt) {
+  // The test program's own handler is in place: no recorder was installed here.
+  EXPECT_NONFATAL_FAILURE(plat::MessageBox("caption", "text", plat::MsgButtons::Ok),
+                          "unexpected message box: caption: text");
 }
 
 TEST(MessageBoxDeathTest, TheHundredthDefaultAnswerIsLoggedAndEndsTheRunWithCode3) {

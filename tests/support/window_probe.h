@@ -29,11 +29,12 @@ inline void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
 }
 
 // A press and release of the key.
-inline void PushKey(SDL_Scancode sc) {
+inline void PushKey(SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
   }
 }

@@ -56,11 +56,11 @@ TEST(CvtoolWav, BadArguments) {
   for (const char* args :
        {"", " --tone 440", " --ms 100", " --tone 440 --ms", " --tone x --ms 100", " --tone 440 --ms 100 --bits 12",
         " --tone 440 --ms 100 --channels 3", " --tone 440 --ms 0", " --tone 440 --ms 100 --volume 3"}) {
-    EXPECT_TRUE(FailsWithOneLine(Cvtool("wav " + out + args))) << args;
+    EXPECT_TRUE(IsUsageError("wav", out + args)) << args;
   }
   ToolRun r = Cvtool("wav " + dir / "no/such/folder/t.wav" + " --tone 440 --ms 10");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("cannot write"), std::string::npos) << r.out;
+  EXPECT_TRUE(FailsWithOneLine(r));
+  EXPECT_NE(r.out.find("cannot write: No such file or directory"), std::string::npos) << r.out;
 }
 
 TEST(CvtoolMovie, WritesAMovieThePlayerReads) {
@@ -81,7 +81,7 @@ TEST(CvtoolMovie, BadArguments) {
   std::string out = dir / "m.mpg";
   for (const char* args : {"", " --seconds", " --seconds 0", " --seconds x", " --seconds 1 --size 15x9",
                            " --seconds 1 --size 100", " --seconds 1 --size 8x8", " --seconds 1 --fps 30"}) {
-    EXPECT_TRUE(FailsWithOneLine(Cvtool("movie " + out + args))) << args;
+    EXPECT_TRUE(IsUsageError("movie", out + args)) << args;
   }
   ToolRun r = Cvtool("movie " + dir / "no/such/m.mpg" + " --seconds 1");
   EXPECT_EQ(r.code, 1);

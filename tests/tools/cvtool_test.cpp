@@ -150,13 +150,13 @@ TEST_F(CvtoolTest, BadInputGivesOneLineNamingTheFileAndExitCode1) {
       {"unpkg " + Q(work / "junk.pak") + " " + Q(work / "out"), work / "junk.pak"},
       {"pkg " + Q(work / "long") + " " + Q(work / "x.pak"), "abcdefghijklmn.b"},
       {"pkg " + Q(work / "nofolder") + " " + Q(work / "x.pak"), work / "nofolder"},
-      {"table onlyone", "usage: cvtool table"},
   };
   for (const Case& c : cases) {
     ToolRun r = Cvtool(c.args);
     EXPECT_TRUE(FailsWithOneLine(r)) << c.args;
     EXPECT_NE(r.out.find(c.names), std::string::npos) << c.args << "\n" << r.out;
   }
+  EXPECT_TRUE(IsUsageError("table", "onlyone"));
   for (const char* cmd : {"table", "untable", "pic", "unpic", "pkg", "unpkg"}) {
     ToolRun r = Cvtool(std::string(cmd) + " --help");
     EXPECT_EQ(r.code, 0) << cmd;

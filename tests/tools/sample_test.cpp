@@ -1,11 +1,13 @@
 // cvtool sample: the sample game built from sample/ reads back through the game's own readers (the
-// texture pool, the unlock registry), covers the cells the code cuts from its sheets, and starts the
-// game headless with no box but the missing boot task; every kind of source builds, bad ones fail.
+// texture pool, the unlock registry, the new game's initial values), covers the cells the code cuts
+// from its sheets, and starts the game headless with no box but the missing boot task; every kind of
+// source builds, bad ones fail.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/gallery_man.h"
@@ -16,6 +18,8 @@
 #include "core/str.h"
 #include "core/tpx_load.h"
 #include "core/tpx_load_format.h"
+#include "model/calendar.h"
+#include "model/chara_man.h"
 #include "platform/audio_wav.h"
 #include "platform/big5.h"
 #include "platform/image.h"
@@ -237,6 +241,43 @@ TEST_F(SampleGame, UnlockRegistryReadsEveryCategory) {
   EXPECT_EQ(size, 3);  // "L"
   EXPECT_EQ(g.Unlock("EV\\EV002.bm"), 0);
   EXPECT_TRUE(g.IsOpen(1002));
+}
+
+// The new game's table sets each of the fifteen initial values from the column of the daughter's sign.
+TEST_F(SampleGame, NewGameTableSetsEveryInitialValue) {
+  std::ifstream src(std::string(CV5_SOURCE_DIR) + "/sample/et/30.b.txt");
+  std::vector<std::pair<int, std::vector<int>>> rows;
+  for (std::string line; std::getline(src, line);) {
+    const size_t close = line.find('"', 1);
+    ASSERT_NE(close, std::string::npos) << line;
+    const int code = Musume::GetParamCode(plat::Utf8ToBig5(line.substr(1, close - 1)));
+    ASSERT_NE(code, 0xffff) << line;
+    std::vector<int> columns;
+    std::istringstream in(line.substr(close + 2));
+    for (std::string v; std::getline(in, v, ',');) columns.push_back(std::stoi(v));
+    ASSERT_EQ(columns.size(), 12u) << line;
+    rows.push_back({code, columns});
+  }
+  EXPECT_EQ(rows.size(), 15u);
+  Calendar cal;
+  cCalendar = &cal;
+  for (int sign = 1; sign <= 12; ++sign) {
+    CharaMan cm;
+    Musume& m = cm.Daughter();
+    // The first day of each sign: March 21 is sign 1, and each later sign starts a month on.
+    static const int kFirstDay[12][2] = {{3, 21}, {4, 20},  {5, 21},  {6, 22},  {7, 23}, {8, 23},
+                                         {9, 23}, {10, 24}, {11, 22}, {12, 22}, {1, 20}, {2, 19}};
+    m.SetBirthday(kFirstDay[sign - 1][0], kFirstDay[sign - 1][1]);
+    ASSERT_EQ(m.SetupInitParam(2), 0);
+    for (const auto& [code, columns] : rows) {
+      int v = 0;
+      m.GetParamValue(code, &v, nullptr, nullptr);
+      EXPECT_EQ(v, columns[static_cast<size_t>(sign - 1)] * 100 + (code == 0x303 ? 2000 : 0))
+          << std::hex << code << std::dec << " sign " << sign;
+    }
+  }
+  cCalendar = nullptr;
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(SampleRun, HeadlessStartShowsOnlyTheMissingBootTask) {

@@ -1,8 +1,12 @@
-// The sprite pass of a busy screen on each rasteriser path: a full-screen opaque picture, four
-// half-screen translucent quads scaled down from 512 x 512, and 100 small 64 x 64 sprites of which
-// two thirds are modulated by a colour.
+// The sprite pass of the busy screen (scene A) on each rasteriser path, beside a memcpy of one
+// 800 x 600 frame timed in the same iterations: the counters give both medians and their ratio.
+// Scene A: an opaque 800 x 600 picture 1:1 unmodulated, four translucent 800 x 300 quads at
+// (0, 100 i) scaled from one 512 x 512 texture, then 100 round 64 x 64 sprites, mostly modulated.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,55 +58,96 @@ struct Scene {
     sprite->Begin();
     if (parts & kPicture) sprite->Draw(picture.get(), {0, 0, 800, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
     for (int i = 0; i < 4 && (parts & kQuads); ++i)
-      sprite->Draw(quad.get(), {0, 0, 512, 512}, 400.0f / 512, 300.0f / 512, 400.0f * (i % 2), 300.0f * (i / 2),
-                   0xFFFFFFFF);
-    for (int i = 0; i < 100 && (parts & kSmall); ++i) {
-      uint32_t colour = i % 3 == 0 ? 0xFFFFFFFFu : 0xC0FF8040u;
-      sprite->Draw(small.get(), {0, 0, 64, 64}, 1, 1, static_cast<float>(i % 10 * 72 + 20),
-                   static_cast<float>(i / 10 * 56 + 10), colour);
+      sprite->Draw(quad.get(), {0, 0, 512, 512}, 800.0f / 512, 300.0f / 512, 0, 100.0f * i,
+                   0xFFFFFFFFu - static_cast<uint32_t>(i) * 0x00202020u);
+    for (int k = 0; k < 100 && (parts & kSmall); ++k) {
+      uint32_t colour = k % 3 == 0 ? 0xFFFFFFFFu : 0xC0FF8040u;
+      sprite->Draw(small.get(), {0, 0, 64, 64}, 1, 1, static_cast<float>(73 * k % 760 - 10),
+                   static_cast<float>(131 * k % 560 - 10), colour);
     }
     sprite->End();
   }
 };
 
-void BM_SpritePass(benchmark::State& state) {
-  const Path path = static_cast<Path>(state.range(0));
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// This thread's CPU time in seconds: on a shared machine wall time counts the other processes too.
+double ThreadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Times `parts` of scene A on `path`, each iteration preceded by a memcpy of one frame done twice
+// and timed the second time, with both frames in cache (not counted in the iteration time); reports
+// both medians (thread CPU time) and their ratio, and the fastest of each.
+void RunScene(benchmark::State& state, Path path, int parts) {
   if (!plat::raster::PathSupported(path)) {
     state.SkipWithError("path not supported on this CPU");
     return;
   }
   Scene scene;
+  const plat::Surface back = scene.device->BackBuffer();
+  const size_t frame_bytes = static_cast<size_t>(back.pitch) * back.height * sizeof(uint32_t);
+  std::vector<uint32_t> from(back.pixels, back.pixels + frame_bytes / 4), to(frame_bytes / 4);
   const Path saved = plat::raster::ActivePath();
   plat::raster::SetActivePath(path);
+  std::vector<double> copies, draws;
   for (auto _ : state) {
-    scene.Draw();
-    benchmark::DoNotOptimize(scene.device->BackBuffer().pixels[0]);
+    std::memcpy(to.data(), from.data(), frame_bytes);
+    benchmark::ClobberMemory();
+    const double t0 = ThreadSeconds();
+    std::memcpy(to.data(), from.data(), frame_bytes);
+    benchmark::ClobberMemory();
+    const double t1 = ThreadSeconds();
+    scene.Draw(parts);
+    benchmark::DoNotOptimize(back.pixels[0]);
+    benchmark::ClobberMemory();
+    const double t2 = ThreadSeconds();
+    const double draw = t2 - t1;
+    copies.push_back(t1 - t0);
+    draws.push_back(draw);
+    state.SetIterationTime(draw);
   }
   plat::raster::SetActivePath(saved);
+  if (draws.empty()) return;
+  const double copy = Median(copies), draw = Median(draws);
+  state.counters["memcpy_us"] = copy * 1e6;
+  state.counters["scene_us"] = draw * 1e6;
+  state.counters["x_memcpy"] = draw / copy;
+  state.counters["scene_min_us"] = *std::min_element(draws.begin(), draws.end()) * 1e6;
+  state.counters["memcpy_min_us"] = *std::min_element(copies.begin(), copies.end()) * 1e6;
   state.SetLabel(plat::raster::PathName(path));
 }
 
-BENCHMARK(BM_SpritePass)
+void BM_SceneA(benchmark::State& state) { RunScene(state, static_cast<Path>(state.range(0)), Scene::kAll); }
+
+BENCHMARK(BM_SceneA)
     ->Arg(static_cast<int>(Path::Scalar))
     ->Arg(static_cast<int>(Path::Sse2))
     ->Arg(static_cast<int>(Path::Avx2))
-    ->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One part of the scene at a time on the best path: where the frame's time goes.
 void BM_ScenePart(benchmark::State& state) {
-  Scene scene;
   const int part = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    scene.Draw(part);
-    benchmark::DoNotOptimize(scene.device->BackBuffer().pixels[0]);
-  }
+  RunScene(state, plat::raster::BestPath(), part);
   state.SetLabel(std::string(part == Scene::kPicture ? "opaque picture"
                              : part == Scene::kQuads ? "four scaled quads"
                                                      : "100 small sprites") +
-                 ", " + plat::raster::PathName(plat::raster::ActivePath()));
+                 ", " + plat::raster::PathName(plat::raster::BestPath()));
 }
 
-BENCHMARK(BM_ScenePart)->Arg(Scene::kPicture)->Arg(Scene::kQuads)->Arg(Scene::kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScenePart)
+    ->Arg(Scene::kPicture)
+    ->Arg(Scene::kQuads)
+    ->Arg(Scene::kSmall)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

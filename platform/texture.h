@@ -35,13 +35,23 @@ class Texture {
   // Read access for the rasteriser (and tests); valid while the texture lives.
   const uint32_t* Pixels() const { return pixels_.data(); }
   uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  // Whether every texel of row y has alpha 255; worked out once per row after each unlock (never
+  // cached while locked).
+  bool RowOpaque(int y) const {
+    if (locked_ || y < 0 || y >= height_) return false;
+    if (static_cast<size_t>(y) < row_opaque_.size() && row_opaque_[static_cast<size_t>(y)] != 0)
+      return row_opaque_[static_cast<size_t>(y)] == 1;
+    return ScanRow(y);
+  }
 
  private:
+  bool ScanRow(int y) const;
   Texture(int w, int h);
   int width_, height_;
   bool locked_ = false;
   uint64_t content_id_;
   std::vector<uint32_t> pixels_;
+  mutable std::vector<uint8_t> row_opaque_;  // per row: 0 not known yet, 1 opaque, 2 not
 };
 
 }  // namespace plat

@@ -102,10 +102,7 @@ int FaceWin::SetName(const char* text) {
 
 // A name wider than the plate starts at its left edge and is cut at its right.
 void FaceWin::DrawName() {
-  WMparts_StaticText* t = NamePart();
-  if (!t) return;
-  t->Fill(nullptr);
-  t->SetText(WinCentreX(16, static_cast<int>(name_.size())), 0, name_.c_str());
+  if (WMparts_StaticText* t = NamePart()) t->SetCentredText(16, name_);
 }
 
 int FaceWin::Restore() {

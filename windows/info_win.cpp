@@ -50,8 +50,5 @@ int InfoWin::Restore() {
 // The texture is cleared first, so that a shorter text leaves nothing of the one before; a text
 // wider than the label starts at its left edge and is cut at its right.
 void InfoWin::Draw() {
-  WMparts_StaticText* t = TextPart();
-  if (!t) return;
-  t->Fill(nullptr);
-  if (!text_.empty()) t->SetText(WinCentreX(cells_, static_cast<int>(text_.size())), 0, text_.c_str());
+  if (WMparts_StaticText* t = TextPart()) t->SetCentredText(cells_, text_);
 }

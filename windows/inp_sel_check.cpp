@@ -31,6 +31,18 @@ std::string JobText(int job) {
   return job >= 1 && job <= 5 ? B5(kJobs[job - 1]) : "";
 }
 
+// The four lines both sheets begin with: family name, given name, birthday and blood type; other
+// rows give no text.
+std::string PersonLine(int i, const std::string& family, const std::string& given, int month, int day, int blood) {
+  switch (i) {
+    case 0: return Format("　姓　：%s", family);
+    case 1: return Format("　名　：%s", given);
+    case 2: return Format(" 生日 ：%s月%s日", InpSelFullWidthNumber(month), InpSelFullWidthNumber(day));
+    case 3: return Format(" 血型 ：%s型", BloodText(blood));
+    default: return {};
+  }
+}
+
 }  // namespace
 
 std::string InpSelFullWidthNumber(int n) {
@@ -72,25 +84,15 @@ int InpSelCheck::SetData(const InpSelCheckData& d) {
 }
 
 std::string InpSelCheck::DaughterLine(int i) const {
-  switch (i) {
-    case 0: return Format("　姓　：%s", family_);
-    case 1: return Format("　名　：%s", daughter_);
-    case 2: return Format(" 生日 ：%s月%s日", InpSelFullWidthNumber(d_month_), InpSelFullWidthNumber(d_day_));
-    case 3: return Format(" 血型 ：%s型", BloodText(d_blood_));
-    default: return {};
-  }
+  return PersonLine(i, family_, daughter_, d_month_, d_day_, d_blood_);
 }
 
 std::string InpSelCheck::ParentLine(int i) const {
   switch (i) {
-    case 0: return Format("　姓　：%s", family_);
-    case 1: return Format("　名　：%s", parent_);
-    case 2: return Format(" 生日 ：%s月%s日", InpSelFullWidthNumber(p_month_), InpSelFullWidthNumber(p_day_));
-    case 3: return Format(" 血型 ：%s型", BloodText(p_blood_));
     case 4: return Format(" 性別 ：%s", B5(p_sex_ == 0 ? "男性" : "女性"));
     case 5: return Format(" 職業 ：%s", JobText(job_));
     case 6: return Format("　　%s", job_name_);
-    default: return {};
+    default: return PersonLine(i, family_, parent_, p_month_, p_day_, p_blood_);
   }
 }
 

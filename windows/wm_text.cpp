@@ -26,6 +26,12 @@ int WMparts_StaticText::SetText(int x, int y, const char* text) {
 
 int WMparts_StaticText::Fill(const TpxColor* colour) { return text_.Fill(0, 0, w_, h_, colour) == 0 ? 0 : 0xFFFF; }
 
+int WMparts_StaticText::SetCentredText(int cells, const std::string& text) {
+  Fill(nullptr);
+  if (text.empty()) return 0;
+  return SetText(WinCentreX(cells, static_cast<int>(text.size())), 0, text.c_str());
+}
+
 int WMparts_StaticText::SetFont(int font) {
   font_ = font;
   return 0;

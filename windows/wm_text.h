@@ -1,6 +1,7 @@
 // The text label (text drawn into its own texture) and the drop-down list (opens around the
 // selected row on a press, highlights the row under the mouse, picks on the release).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/tpx.h"
@@ -20,6 +21,9 @@ class WMparts_StaticText : public WMparts {
   int AllocSize(int w, int h);
   int SetText(int x, int y, const char* text);
   int Fill(const TpxColor* colour);
+  // Clears the texture, then writes text on its top row centred in a span of `cells` bytes; a text
+  // wider than the span starts at the left edge and is cut at the right. An empty text leaves it clear.
+  int SetCentredText(int cells, const std::string& text);
   int SetFont(int font);
   int SetTextColor(const TpxColor& c);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -180,66 +181,292 @@ TEST_F(RasterDraw, PiecesAreDrawnInQueueOrder) {
   EXPECT_EQ(At(63, 63), At(0, 0));
 }
 
-// Random scenes: every path must give the scalar reference's bytes.
-void RenderRandomScene(plat::raster::Path path, uint32_t seed, std::vector<uint32_t>* out) {
-  plat::Random rng(seed);
-  auto device = plat::Device::Create(plat::PresentParams{});
-  auto sprite = plat::Sprite::Create(device.get());
+// The axis mapping written out literally: the quotient in double for every candidate pixel.
+bool MapAxisByDivision(float pos, float scale, int src0, int len, int tex_len, int target_len, int* d0, int* d1,
+                       std::vector<int32_t>& out) {
+  if (len <= 0 || !std::isfinite(pos) || !std::isfinite(scale) || scale == 0.0f) return false;
+  const double p = pos, s = scale;
+  double lo = std::min(p, p + len * s), hi = std::max(p, p + len * s);
+  if (hi < -1.0 || lo > target_len + 1.0) return false;
+  int a = std::max(0, static_cast<int>(std::floor(std::max(lo, -2.0))) - 1);
+  int b = std::min(target_len, static_cast<int>(std::ceil(std::min(hi, target_len + 2.0))) + 1);
+  int first = -1, last = -1;
+  for (int d = a; d < b; ++d) {
+    double u = (d + 0.5 - p) / s;
+    if (!(u >= 0.0 && u < len)) {
+      if (first >= 0) break;
+      continue;
+    }
+    if (first < 0) first = d;
+    last = d;
+    out.push_back(std::clamp(src0 + std::min(static_cast<int>(u), len - 1), 0, tex_len - 1));
+  }
+  if (first < 0) return false;
+  *d0 = first;
+  *d1 = last + 1;
+  return true;
+}
+
+TEST(RasterAxis, MultipliedMappingEqualsTheDivisionEverywhere) {
+  // Scales whose products land on whole numbers (0.5, 0.25, 3, 1.5625, 0.5859375: every 25th or 75th
+  // pixel), ones that never do exactly, mirrors, and positions at, near and between pixel edges,
+  // partly or wholly off the target.
+  const float scales[] = {1.0f, 2.0f, 0.5f,        0.25f, 4.0f,  3.0f,  1.5625f,  0.5859375f, 1.37f,      0.78125f,
+                          0.3f, 0.1f, 1.0f / 3.0f, 7.0f,  -1.0f, -0.5f, -1.5625f, -2.3f,      1.0000001f, 0.9999999f};
+  const float positions[] = {0.0f,   100.0f, -10.0f,     -63.0f, 795.0f,   799.5f, 0.5f,    300.3f,
+                             400.6f, -0.25f, 12.999999f, 1e-7f,  250.125f, 760.0f, -400.0f, 1000.0f};
+  const int lens[] = {1, 7, 64, 300, 512};
+  struct Case {
+    float pos, scale;
+    int len, src0, tex_len;
+  };
+  std::vector<Case> cases;
+  plat::Random rng(11);
+  for (float scale : scales)
+    for (float pos : positions)
+      for (int len : lens) cases.push_back({pos, scale, len, rng.Next() % 64, 64 << (rng.Next() % 4)});
+  // Pixel 712 maps to exactly 128 by division, but to just below it by the product with 1 / scale.
+  cases.push_back({38.8125f, 5.26318359f, 200, 0, 256});
+  int compared = 0;
+  for (const auto& [pos, scale, len, src0, tex_len] : cases) {
+    std::vector<int32_t> want, got;
+    int w0 = 0, w1 = 0, g0 = 0, g1 = 0;
+    const bool want_any = MapAxisByDivision(pos, scale, src0, len, tex_len, 800, &w0, &w1, want);
+    const bool got_any = plat::raster::MapAxis(pos, scale, src0, len, tex_len, 800, &g0, &g1, got);
+    ASSERT_EQ(got_any, want_any) << "pos " << pos << " scale " << scale << " len " << len;
+    if (!want_any) continue;
+    ASSERT_EQ(g0, w0) << "pos " << pos << " scale " << scale << " len " << len;
+    ASSERT_EQ(g1, w1) << "pos " << pos << " scale " << scale << " len " << len;
+    ASSERT_EQ(got, want) << "pos " << pos << " scale " << scale << " len " << len;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
+  // Appends to what the table already holds.
+  std::vector<int32_t> table = {7, 7};
+  int d0 = 0, d1 = 0;
+  ASSERT_TRUE(plat::raster::MapAxis(10.0f, 1.0f, 0, 3, 16, 800, &d0, &d1, table));
+  EXPECT_EQ(table, (std::vector<int32_t>{7, 7, 0, 1, 2}));
+}
+
+// Scenes drawn on every path: each must give the scalar reference's bytes.
+struct SceneKit {
+  plat::Device* device;
+  plat::Sprite* sprite;
+  plat::Random rng;
   std::vector<std::unique_ptr<plat::Texture>> textures;
-  const int sides[] = {16, 32, 64, 128, 256};
-  for (int i = 0; i < 6; ++i) {
-    auto t = device->CreateTexture(sides[rng.Next() % 5], sides[rng.Next() % 5]);
+
+  enum Alpha { kOpaque, kBinary, kAny, kTranslucent };
+  plat::Texture* Make(int w, int h, Alpha alpha) {
+    auto t = device->CreateTexture(w, h);
     plat::LockedRect lr;
     t->Lock(&lr);
-    const int kind = rng.Next() % 3;  // opaque, alpha 0/255 mixed, anything
-    for (int p = 0; p < t->Width() * t->Height(); ++p) {
+    for (int p = 0; p < w * h; ++p) {
       uint32_t rgb = static_cast<uint32_t>(rng.Next()) << 9 ^ static_cast<uint32_t>(rng.Next());
-      uint32_t a = kind == 0 ? 255 : kind == 1 ? (rng.Next() % 2 ? 255 : 0) : rng.Next() % 256;
+      uint32_t a = alpha == kOpaque        ? 255
+                   : alpha == kBinary      ? (rng.Next() % 2 ? 255 : 0)
+                   : alpha == kTranslucent ? 1 + rng.Next() % 254
+                                           : rng.Next() % 256;
       lr.pixels[p] = a << 24 | (rgb & 0xFFFFFF);
     }
     t->Unlock();
     textures.push_back(std::move(t));
+    return textures.back().get();
   }
-  device->Clear({}, plat::kClearTarget, 0xFF000000u | static_cast<uint32_t>(rng.Next()), 1.0f);
+  // Runs of 16 texels, each run opaque, transparent or mixed, so whole groups take every branch.
+  plat::Texture* Runs(int w, int h) {
+    plat::Texture* t = Make(w, h, kAny);
+    plat::LockedRect lr;
+    t->Lock(&lr);
+    for (int p = 0; p < w * h; ++p) {
+      const int kind = (p / 16 + p / w) % 3;
+      if (kind < 2) lr.pixels[p] = (lr.pixels[p] & 0x00FFFFFF) | (kind == 0 ? 0xFF000000u : 0u);
+    }
+    t->Unlock();
+    return t;
+  }
+  void Draw(const plat::Texture* t, plat::Rect src, float sx, float sy, float x, float y, uint32_t colour,
+            bool subtract = false) {
+    device->States().alpha_op = subtract ? plat::TextureOp::Subtract : plat::TextureOp::Modulate;
+    sprite->Draw(t, src, sx, sy, x, y, colour);
+    device->States().alpha_op = plat::TextureOp::Modulate;
+  }
+  uint32_t Colour() { return static_cast<uint32_t>(rng.Next()) << 17 ^ static_cast<uint32_t>(rng.Next()); }
+};
+
+using SceneFn = void (*)(SceneKit& kit);
+
+// Renders one scene on one path and returns the back buffer.
+std::vector<uint32_t> Render(plat::raster::Path path, SceneFn scene, uint32_t seed) {
+  auto device = plat::Device::Create(plat::PresentParams{});
+  auto sprite = plat::Sprite::Create(device.get());
+  SceneKit kit{device.get(), sprite.get(), plat::Random(seed), {}};
+  device->Clear({}, plat::kClearTarget, 0xFF000000u | static_cast<uint32_t>(kit.rng.Next()) << 4, 1.0f);
   sprite->Begin();
-  for (int i = 0; i < 60; ++i) {
-    const plat::Texture* t = textures[rng.Next() % textures.size()].get();
-    int w = 1 + rng.Next() % t->Width(), h = 1 + rng.Next() % t->Height();
-    int sx = rng.Next() % (t->Width() - w + 1), sy = rng.Next() % (t->Height() - h + 1);
-    const float scales[] = {1.0f, 1.0f, 2.0f, 0.5f, 0.78125f, 1.37f, -1.0f, 3.0f};
-    float scx = scales[rng.Next() % 8], scy = scales[rng.Next() % 8];
-    float x = static_cast<float>(rng.Next() % 900 - 50), y = static_cast<float>(rng.Next() % 700 - 50);
-    if (rng.Next() % 4 == 0) x += (rng.Next() % 100) / 100.0f;
-    uint32_t colour = rng.Next() % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng.Next()) << 17 ^ rng.Next();
-    device->States().alpha_op = rng.Next() % 4 == 0 ? plat::TextureOp::Subtract : plat::TextureOp::Modulate;
-    sprite->Draw(t, {sx, sy, sx + w, sy + h}, scx, scy, x, y, colour);
-  }
+  scene(kit);
   plat::raster::Path saved = plat::raster::ActivePath();
   plat::raster::SetActivePath(path);
   sprite->End();
   plat::raster::SetActivePath(saved);
   plat::Surface s = device->BackBuffer();
-  out->assign(s.pixels, s.pixels + s.width * s.height);
+  return std::vector<uint32_t>(s.pixels, s.pixels + s.width * s.height);
+}
+
+void RandomScene(SceneKit& kit) {
+  plat::Texture* pool[6];
+  const int sides[] = {16, 32, 64, 128, 256};
+  for (auto& t : pool)
+    t = kit.Make(sides[kit.rng.Next() % 5], sides[kit.rng.Next() % 5],
+                 static_cast<SceneKit::Alpha>(kit.rng.Next() % 3));
+  for (int i = 0; i < 60; ++i) {
+    const plat::Texture* t = pool[kit.rng.Next() % 6];
+    int w = 1 + kit.rng.Next() % t->Width(), h = 1 + kit.rng.Next() % t->Height();
+    int sx = kit.rng.Next() % (t->Width() - w + 1), sy = kit.rng.Next() % (t->Height() - h + 1);
+    const float scales[] = {1.0f, 1.0f, 2.0f, 0.5f, 0.78125f, 1.37f, -1.0f, 3.0f};
+    float scx = scales[kit.rng.Next() % 8], scy = scales[kit.rng.Next() % 8];
+    float x = static_cast<float>(kit.rng.Next() % 900 - 50), y = static_cast<float>(kit.rng.Next() % 700 - 50);
+    if (kit.rng.Next() % 4 == 0) x += (kit.rng.Next() % 100) / 100.0f;
+    uint32_t colour = kit.rng.Next() % 3 == 0 ? 0xFFFFFFFFu : kit.Colour();
+    kit.Draw(t, {sx, sy, sx + w, sy + h}, scx, scy, x, y, colour, kit.rng.Next() % 4 == 0);
+  }
+}
+
+// Opaque unshaded unscaled pieces (rows copied as they are), beside ones with a single transparent
+// texel per row or a colour that leaves nothing unchanged, clipped at every edge.
+void CopyScene(SceneKit& kit) {
+  plat::Texture* opaque = kit.Make(1024, 1024, SceneKit::kOpaque);
+  plat::Texture* holed = kit.Make(256, 256, SceneKit::kOpaque);
+  plat::LockedRect lr;
+  holed->Lock(&lr);
+  for (int y = 0; y < 256; y += 3) lr.pixels[y * lr.pitch + (y * 7) % 256] &= 0x00FFFFFF;
+  holed->Unlock();
+  kit.Draw(opaque, {0, 0, 800, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
+  kit.Draw(opaque, {100, 50, 400, 350}, 1, 1, -50, -20, 0xFFFFFFFF);  // off the top-left corner
+  kit.Draw(opaque, {0, 0, 300, 300}, 1, 1, 650, 450, 0xFFFFFFFF);     // off the bottom-right corner
+  kit.Draw(holed, {0, 0, 256, 256}, 1, 1, 300, 200, 0xFFFFFFFF);
+  kit.Draw(holed, {3, 5, 200, 250}, 1, 1, 500.5f, -100, 0xFFFFFFFF);     // half-pixel position, off the top
+  kit.Draw(opaque, {0, 0, 200, 200}, 1, 1, 100, 350, 0xFEFFFFFF);        // shaded: alpha 254
+  kit.Draw(opaque, {0, 0, 200, 200}, 1, 1, 250, 350, 0x00FFFFFF, true);  // subtract nothing
+  kit.Draw(opaque, {0, 0, 200, 200}, 1, 1, 400, 350, 0x01FFFFFF, true);  // subtract 1
+}
+
+// Scaled pieces with a constant colour: rows shaded once per call (scaled up across, rows used once
+// or repeated), texels reused enough to be multiplied by their alpha, scale factors below and above 1
+// across and down (one window, two windows, the texel table), mirrored, narrow and clipped.
+void ScaledScene(SceneKit& kit) {
+  plat::Texture* quad = kit.Make(512, 512, SceneKit::kTranslucent);
+  plat::Texture* runs = kit.Runs(128, 64);
+  plat::Texture* any = kit.Make(64, 64, SceneKit::kAny);
+  plat::Texture* narrow = kit.Make(4, 16, SceneKit::kAny);
+  for (int i = 0; i < 4; ++i)
+    kit.Draw(quad, {0, 0, 512, 512}, 800.0f / 512, 300.0f / 512, 0, 100.0f * i,
+             0xFFFFFFFFu - static_cast<uint32_t>(i) * 0x00202020u);
+  const float scales[] = {1.3f, 1.7f, 2.0f, 2.5f, 4.0f, 0.9f, 0.6f, 0.5f, 0.3f, -1.25f, -0.7f};
+  int k = 0;
+  for (float sx : scales)
+    for (float sy : {0.75f, 1.0f, 1.6f, 3.0f}) {
+      const float x = static_cast<float>(k * 97 % 900 - 60), y = static_cast<float>(k * 61 % 700 - 60);
+      const uint32_t colour = k % 5 == 0 ? 0xFFFFFFFFu : kit.Colour();
+      kit.Draw(k % 2 ? runs : any, {3, 2, 61, 50}, sx, sy, x, y, colour, k % 4 == 3);
+      ++k;
+    }
+  kit.Draw(narrow, {0, 0, 4, 16}, 5.0f, 2.0f, 700, 20, kit.Colour());
+  kit.Draw(narrow, {1, 0, 3, 16}, 30.0f, 1.0f, -20, 500, 0xFFFFFFFF);
+}
+
+// The same texture, rectangle and colour drawn many times in one call (texels made ready once and
+// shared), some shaded, some not, some with the subtract op, clipped at every edge.
+void RepeatScene(SceneKit& kit) {
+  plat::Texture* round = kit.Runs(64, 64);
+  plat::Texture* any = kit.Make(32, 32, SceneKit::kAny);
+  const uint32_t colours[] = {0xFFFFFFFFu, 0xC0FF8040u, 0x80FFFFFFu};
+  for (int k = 0; k < 100; ++k) {
+    const float x = static_cast<float>(73 * k % 860 - 40), y = static_cast<float>(131 * k % 660 - 40);
+    kit.Draw(round, {0, 0, 64, 64}, 1, 1, x, y, colours[k % 3]);
+    if (k % 4 == 0) kit.Draw(any, {2, 2, 30, 30}, 2, 2, y, x * 0.7f, 0x60FFFFFFu, true);
+    if (k % 5 == 0) kit.Draw(any, {0, 0, 32, 32}, 1, 1, x + 0.5f, y, 0xFF808080u);
+  }
+}
+
+// Opaque rows followed by a piece that blends over exactly their columns (the rows are then read from
+// the texels and written once): scaled and unscaled, shaded or not, with all-opaque, all-clear and
+// mixed groups, row ends, and rows the second piece covers only in part.
+void HandOnScene(SceneKit& kit) {
+  plat::Texture* picture = kit.Make(1024, 1024, SceneKit::kOpaque);
+  plat::Texture* runs = kit.Runs(128, 64);
+  plat::Texture* any = kit.Make(512, 128, SceneKit::kAny);
+  kit.Draw(picture, {0, 0, 803, 600}, 1, 1, 0, 0, 0xFFFFFFFF);
+  kit.Draw(runs, {0, 0, 128, 64}, 800.0f / 128, 1.5f, 0, 90, 0xFFFFFFFF);
+  kit.Draw(runs, {0, 0, 128, 64}, 800.0f / 128, 0.75f, 0, 250, kit.Colour());
+  kit.Draw(picture, {7, 9, 412, 209}, 1, 1, 13, 300, 0xFFFFFFFF);
+  kit.Draw(any, {50, 0, 455, 100}, 1, 1, 13, 330, kit.Colour(), kit.rng.Next() % 2 == 0);
+  kit.Draw(runs, {0, 0, 128, 64}, 1, 1, 13, 450, 0xFFFFFFFF);  // other columns: copied first
+  for (int k = 0; k < 6; ++k) {
+    kit.Draw(picture, {0, 0, 64, 64}, 1, 1, 600, static_cast<float>(300 + 40 * k), 0xFFFFFFFF);
+    kit.Draw(runs, {0, 0, 64, 64}, 1, 1, 600, static_cast<float>(300 + 40 * k), 0xC0FFFFFF);
+  }
+}
+
+// Two large rectangles each drawn five times with its own colour: more texels to shade beforehand than
+// one call keeps, so the second is shaded pixel by pixel.
+void LargeScene(SceneKit& kit) {
+  plat::Texture* big = kit.Make(1024, 1024, SceneKit::kAny);
+  const uint32_t colours[] = {kit.Colour(), kit.Colour()};
+  for (int k = 0; k < 10; ++k) kit.Draw(big, {0, 0, 1024, 1024}, 800.0f / 1024, 600.0f / 1024, 0, 0, colours[k % 2]);
+}
+
+// A texture drawn, then changed (made translucent) while the same sprite interface draws it again:
+// the second call must see the new texels, not what it learnt of the old ones.
+void RelockScene(SceneKit& kit) {
+  plat::Texture* t = kit.Make(256, 256, SceneKit::kOpaque);
+  kit.Draw(t, {0, 0, 256, 256}, 1, 1, 10, 10, 0xFFFFFFFF);
+  kit.sprite->End();
+  plat::LockedRect lr;
+  t->Lock(&lr);
+  for (int p = 0; p < 256 * 256; p += 5) lr.pixels[p] = (lr.pixels[p] & 0x00FFFFFF) | 0x40000000u;
+  t->Unlock();
+  kit.sprite->Begin();
+  kit.Draw(t, {0, 0, 256, 256}, 1, 1, 100, 100, 0xFFFFFFFF);
 }
 
 TEST(RasterPaths, EveryPathMatchesTheScalarReference) {
   using plat::raster::Path;
+  struct Case {
+    const char* name;
+    SceneFn scene;
+    uint32_t seeds;
+  };
+  const Case cases[] = {{"random", RandomScene, 12}, {"copy", CopyScene, 2},     {"scaled", ScaledScene, 3},
+                        {"repeat", RepeatScene, 3},  {"relock", RelockScene, 2}, {"hand-on", HandOnScene, 3},
+                        {"large", LargeScene, 1}};
   int compared = 0;
   for (Path path : {Path::Sse2, Path::Avx2}) {
     if (!plat::raster::PathSupported(path)) continue;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-      std::vector<uint32_t> ref, got;
-      RenderRandomScene(Path::Scalar, seed, &ref);
-      RenderRandomScene(path, seed, &got);
-      ASSERT_EQ(ref.size(), got.size());
-      size_t diff = 0;
-      while (diff < ref.size() && ref[diff] == got[diff]) ++diff;
-      ASSERT_EQ(diff, ref.size()) << plat::raster::PathName(path) << " seed " << seed << " first difference at ("
-                                  << diff % 800 << ", " << diff / 800 << ")";
-      ++compared;
-    }
+    for (const Case& c : cases)
+      for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
+        const std::vector<uint32_t> ref = Render(Path::Scalar, c.scene, seed), got = Render(path, c.scene, seed);
+        ASSERT_EQ(ref.size(), got.size());
+        size_t diff = 0;
+        while (diff < ref.size() && ref[diff] == got[diff]) ++diff;
+        ASSERT_EQ(diff, ref.size()) << plat::raster::PathName(path) << " " << c.name << " seed " << seed
+                                    << " first difference at (" << diff % 800 << ", " << diff / 800 << ")";
+        ++compared;
+      }
   }
   if (compared == 0) GTEST_SKIP() << "no SIMD path on this CPU";
+}
+
+// The relock scene on one path, checked against the rules directly: pixels of the second draw blend.
+TEST_F(RasterDraw, ATextureChangedBetweenCallsIsDrawnAsItIsNow) {
+  auto t = Solid(16, 16, 0xFF804020);
+  DrawOne(t.get(), {0, 0, 16, 16}, 1, 1, 0, 0, 0xFFFFFFFF);
+  EXPECT_EQ(At(5, 5), 0xFF804020u);
+  plat::LockedRect lr;
+  t->Lock(&lr);
+  lr.pixels[0] = 0x80FF0080;
+  t->Unlock();
+  DrawOne(t.get(), {0, 0, 16, 16}, 1, 1, 100, 0, 0xFFFFFFFF);
+  EXPECT_EQ(At(100, 0), plat::raster::BlendPixel(0x80FF0080, 0xFF000000));
+  EXPECT_EQ(At(101, 0), 0xFF804020u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/texture.h"
 #include "support/game_folder_mount.h"
+#include "support/sample_game_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -44,31 +45,7 @@ std::vector<std::string> BoxLines(const std::string& log) {
   return boxes;
 }
 
-// The sample game, built once for the suite.
-class SampleGame : public GraphicsTest {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempDir;
-    build_ = new ToolRun(Sample(std::string(CV5_SOURCE_DIR) + "/sample", folder_->path()));
-  }
-  static void TearDownTestSuite() {
-    delete build_;
-    delete folder_;
-  }
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    ASSERT_EQ(build_->code, 0) << build_->out;
-    MountTestGameFolder(folder_->slash());
-  }
-  void TearDown() override {
-    UnmountTestGameFolder();
-    GraphicsTest::TearDown();
-  }
-  static TempDir* folder_;
-  static ToolRun* build_;
-};
-TempDir* SampleGame::folder_ = nullptr;
-ToolRun* SampleGame::build_ = nullptr;
+using SampleGame = SampleGameTest;
 
 TEST_F(SampleGame, StartUpPicturesLoadWithTheirSizes) {
   struct Case {

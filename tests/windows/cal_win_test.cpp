@@ -8,11 +8,10 @@
 #include <optional>
 
 #include "core/byte_stream.h"
-#include "core/hit_area.h"
-#include "core/tips.h"
 #include "model/calendar.h"
 #include "model/oya.h"
 #include "support/test_clock.h"
+#include "support/tips_mount.h"
 #include "win_fixture.h"
 
 namespace {
@@ -25,30 +24,17 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
   return o << "{" << r.x << ", " << r.y << ", " << r.sx << ", " << r.sy << ", " << r.w << ", " << r.h << "}";
 }
 
-plat::Image PositionImage(int w, int h) {
-  plat::Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = PartsTexel(x, y);
-  return img;
-}
-
 class CalWinTest : public WinTest {
  protected:
   static void SetUpTestSuite() {
     WinTest::SetUpTestSuite();
-    folder->Write("win_cal.bm", TpxWriteBm(PositionImage(512, 512)));
+    folder->Write("win_cal.bm", TpxWriteBm(TexelImage(512, 512)));
   }
 
   void SetUp() override {
     clock.emplace(1000);
     WinTest::SetUp();
-    hits.emplace();
-    tips.emplace();
-    cHitAreaMan = &*hits;
-    cTips = &*tips;
+    mount.emplace();
     cCalendar = &calendar;
     cOya = &oya;
     oya.SetPolicy(2, 1);
@@ -56,10 +42,7 @@ class CalWinTest : public WinTest {
   void TearDown() override {
     delete cWinMan;
     cWinMan = nullptr;
-    cTips = nullptr;
-    cHitAreaMan = nullptr;
-    tips.reset();
-    hits.reset();
+    mount.reset();
     cCalendar = nullptr;
     cOya = nullptr;
     WinTest::TearDown();
@@ -103,8 +86,7 @@ class CalWinTest : public WinTest {
   }
 
   std::optional<TestClock> clock;
-  std::optional<HitAreaMan> hits;
-  std::optional<Tips> tips;
+  std::optional<TipsMount> mount;
   Calendar calendar;
   Oya oya;
   int32_t handle = 0;
@@ -206,27 +188,27 @@ TEST_F(CalWinTest, HourTicksPointerAndItsTooltipButton) {
               (Rect{0, 0, 400, 432, c.pointer.w, c.pointer.h}));
   }
   // The tooltip: group 18, its area over the pointer.
-  const TipsGroup* g = tips->Group(button->TipGroup());
+  const TipsGroup* g = mount->tips.Group(button->TipGroup());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->owner, 18);
   ASSERT_EQ(g->count, 1);
   EXPECT_STREQ(g->items[0].text, B5("現在時間"));
-  const HitShape& area = hits->Get(button->HitArea())->Shape(0);
+  const HitShape& area = mount->hits.Get(button->HitArea())->Shape(0);
   EXPECT_EQ((std::array<int, 4>{area.a, area.b, area.c, area.d}), (std::array<int, 4>{-4, 112, 24, 32}));
   // Resting on the pointer shows the tip, drawn above the calendar window.
   for (int i = 0; i < Tips::kRestFrames; ++i) {
     Tick();
-    tips->Main();
+    mount->tips.Main();
   }
-  EXPECT_EQ(tips->Shown(), 0) << "the mouse rests away from the pointer";
+  EXPECT_EQ(mount->tips.Shown(), 0) << "the mouse rests away from the pointer";
   for (int i = 0; i < Tips::kRestFrames; ++i) {
     clock->Advance(16);
     Step(4, 130);
-    tips->Main();
+    mount->tips.Main();
   }
-  EXPECT_EQ(tips->Shown(), 1);
+  EXPECT_EQ(mount->tips.Shown(), 1);
   SprRec* tip = nullptr;
-  ASSERT_EQ(SPRgetPtr(tips->Sprite(), &tip), 0);
+  ASSERT_EQ(SPRgetPtr(mount->tips.Sprite(), &tip), 0);
   EXPECT_LT(tip->layer, w->MainSprite().Layer());
 
   // The ticks draw from their rows: the 21 o'clock tick.
@@ -419,7 +401,7 @@ TEST_F(CalWinTest, CurfewIconAndTooltipFollowThePolicy) {
   ASSERT_NE(w, nullptr);
   auto* button = w->Parts()->Find<WMparts_ImageButton>(CalWin::kCurfewButton);
   ASSERT_NE(button, nullptr);
-  const TipsGroup* g = tips->Group(button->TipGroup());
+  const TipsGroup* g = mount->tips.Group(button->TipGroup());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->owner, 19);
   EXPECT_STREQ(g->items[0].text, B5("門限"));
@@ -430,7 +412,7 @@ TEST_F(CalWinTest, CurfewIconAndTooltipFollowThePolicy) {
     if (c.icon.w == 0) {
       EXPECT_FALSE(Drawn(*w, CalWin::kCurfew));
       EXPECT_EQ(button->X(), CalWin::kAway);
-      const HitShape& area = hits->Get(button->HitArea())->Shape(0);
+      const HitShape& area = mount->hits.Get(button->HitArea())->Shape(0);
       EXPECT_GE(area.a, 800) << "the tooltip's area is off the screen";
       continue;
     }

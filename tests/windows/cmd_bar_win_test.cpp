@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/hit_area.h"
-#include "core/tips.h"
 #include "kind_fixture.h"
 #include "model/calendar.h"
 #include "platform/big5.h"
+#include "support/tips_mount.h"
 #include "windows/wm_buttons.h"
 
 namespace {
@@ -179,13 +178,8 @@ TEST_F(CmdBarWinTest, InactiveGoesBackAndHidesItsTab) {
 }
 
 TEST_F(CmdBarWinTest, ButtonsCarryTheirTooltips) {
-  HitAreaMan hits;
-  Tips tips;
-  cHitAreaMan = &hits;
-  cTips = &tips;
-  struct Unset {
-    ~Unset() { cTips = nullptr, cHitAreaMan = nullptr; }
-  } unset;
+  TipsMount mount;
+  Tips& tips = mount.tips;
   CmdBarWin* w = OpenBar();
   ASSERT_NE(w, nullptr);
   const char* const texts[] = {"狀態",         "教育方針", "打工設定", "才藝班", "都市資訊",

@@ -17,16 +17,6 @@
 
 namespace {
 
-plat::Image PositionImage(int w, int h) {
-  plat::Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = PartsTexel(x, y);
-  return img;
-}
-
 struct Cell {
   int tab = 0, row = 0, column = 0;
 };
@@ -35,8 +25,8 @@ class InpSelTest : public WinTest {
  protected:
   static void SetUpTestSuite() {
     WinTest::SetUpTestSuite();
-    folder->Write("icon.bm", TpxWriteBm(PositionImage(512, 256)));
-    folder->Write("in02.bm", TpxWriteBm(PositionImage(1024, 1024)));
+    folder->Write("icon.bm", TpxWriteBm(TexelImage(512, 256)));
+    folder->Write("in02.bm", TpxWriteBm(TexelImage(1024, 1024)));
   }
   void SetUp() override {
     WinTest::SetUp();

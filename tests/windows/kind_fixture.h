@@ -39,18 +39,9 @@ class KindTest : public WinTest {
  protected:
   static void SetUpTestSuite() {
     WinTest::SetUpTestSuite();
-    auto picture = [](int w, int h, uint32_t (*texel)(int, int)) {
-      plat::Image img;
-      img.width = w;
-      img.height = h;
-      img.pixels.resize(static_cast<size_t>(w) * h);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = texel(x, y);
-      return TpxWriteBm(img);
-    };
-    folder->Write("fkds.bm", picture(512, 256, FkdsTexel));
-    folder->Write("icon.bm", picture(512, 256, IconTexel));
-    folder->Write("face/bm/a013.bm", picture(512, 256, FaceTexel));
+    folder->Write("fkds.bm", TpxWriteBm(TexelImage(512, 256, FkdsTexel)));
+    folder->Write("icon.bm", TpxWriteBm(TexelImage(512, 256, IconTexel)));
+    folder->Write("face/bm/a013.bm", TpxWriteBm(TexelImage(512, 256, FaceTexel)));
     folder->Write("face/mm/a013.mm", MmWrite(FaceCells()));
   }
 

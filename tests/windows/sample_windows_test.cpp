@@ -6,17 +6,14 @@
 #include <memory>
 
 #include "core/fontset.h"
-#include "core/graphics_fixture.h"
 #include "core/mime_ctrl.h"
 #include "model/calendar.h"
 #include "model/musume.h"
 #include "platform/big5.h"
-#include "support/game_folder_mount.h"
 #include "support/input_script.h"
 #include "support/plain_win.h"
-#include "support/temp_dir.h"
+#include "support/sample_game_fixture.h"
 #include "support/test_clock.h"
-#include "support/tool_run.h"
 #include "windows/balloon_win.h"
 #include "windows/cmd_bar_win.h"
 #include "windows/cmd_menu_win.h"
@@ -28,20 +25,11 @@
 
 namespace {
 
-class SampleWindows : public GraphicsTest {
+class SampleWindows : public SampleGameTest {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + folder_->path() + "'"));
-  }
-  static void TearDownTestSuite() {
-    delete build_;
-    delete folder_;
-  }
   void SetUp() override {
-    GraphicsTest::SetUp();
-    ASSERT_EQ(build_->code, 0) << build_->out;
-    MountTestGameFolder(folder_->slash());
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
     input_ = std::make_unique<InputScript>();
     fonts_ = std::make_unique<FontSet>();
     cFontSet = fonts_.get();
@@ -63,8 +51,7 @@ class SampleWindows : public GraphicsTest {
     cFontSet = nullptr;
     fonts_.reset();
     input_.reset();
-    UnmountTestGameFolder();
-    GraphicsTest::TearDown();
+    SampleGameTest::TearDown();
   }
   template <class W>
   W* Open(WinKind kind, int x = 0, int y = 0, int count = 0, int variant = 0, const char* picture = nullptr) {
@@ -88,8 +75,6 @@ class SampleWindows : public GraphicsTest {
   // Something drawn at (x, y): not the cleared black.
   bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
 
-  static TempDir* folder_;
-  static ToolRun* build_;
   std::unique_ptr<InputScript> input_;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<TestClock> clock_;
@@ -97,8 +82,6 @@ class SampleWindows : public GraphicsTest {
   Musume musume_;
   MimeCtrl mime_;
 };
-TempDir* SampleWindows::folder_ = nullptr;
-ToolRun* SampleWindows::build_ = nullptr;
 
 TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
   int32_t msg_handle = 0;

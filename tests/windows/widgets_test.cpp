@@ -4,9 +4,8 @@
 
 #include <array>
 
-#include "core/hit_area.h"
-#include "core/tips.h"
 #include "platform/device_trace.h"
+#include "support/tips_mount.h"
 #include "win_fixture.h"
 #include "windows/win_layout.h"
 #include "windows/win_text_texture.h"
@@ -78,13 +77,9 @@ TEST_F(WidgetTest, TextTexturesRoundUpToPowersOfTwo) {
 }
 
 TEST_F(WidgetTest, TooltipFollowsThePartAndGoesWithIt) {
-  HitAreaMan hits;
-  Tips tips;
-  cHitAreaMan = &hits;
-  cTips = &tips;
-  struct Unset {
-    ~Unset() { cTips = nullptr, cHitAreaMan = nullptr; }
-  } unset;
+  TipsMount mount;
+  HitAreaMan& hits = mount.hits;
+  Tips& tips = mount.tips;
   // The groups the tooltips hold now.
   auto groups = [&] {
     std::vector<const TipsGroup*> out;

@@ -33,6 +33,17 @@ inline uint32_t PartsTexel(int x, int y) {
   return 0xFF000000u | static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y);
 }
 
+// A w x h picture whose texel at (x, y) is texel(x, y).
+inline plat::Image TexelImage(int w, int h, uint32_t (*texel)(int, int) = PartsTexel) {
+  plat::Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.pixels[static_cast<size_t>(y) * w + x] = texel(x, y);
+  return img;
+}
+
 // A window of the tests: a title bar (drag bar, fold and close buttons) over a body, the parts a
 // test adds, and a log of every part event its parts report.
 class TestWin : public StdWin {
@@ -86,12 +97,7 @@ class WinTest : public GraphicsTest {
  protected:
   static void SetUpTestSuite() {
     folder = new TempDir;
-    plat::Image parts;
-    parts.width = parts.height = 512;
-    parts.pixels.resize(512 * 512);
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) parts.pixels[static_cast<size_t>(y) * 512 + x] = PartsTexel(x, y);
-    folder->Write("winparts.bm", TpxWriteBm(parts));
+    folder->Write("winparts.bm", TpxWriteBm(TexelImage(512, 512)));
     plat::Image small;
     small.width = small.height = 16;
     small.pixels.assign(256, 0xFF808080u);

@@ -24,6 +24,14 @@ struct BuiltKind {
   static void Provoke(Fixture&, BaseWin&) {}
 };
 
+// A click at (dx, dy) from the window's top left corner.
+template <class Fixture>
+void ClickInside(Fixture& f, BaseWin& w, int dx, int dy) {
+  int x = 0, y = 0;
+  w.GetRect(&x, &y, nullptr, nullptr);
+  f.ClickAt(x + dx, y + dy);
+}
+
 // The tests' window as its kind's row describes it (folding only where the row allows).
 class RowTestWin : public TestWin {
  public:
@@ -55,9 +63,7 @@ struct TalkKind : BuiltKind<K> {
   static constexpr bool kReports = true;
   template <class Fixture>
   static void Provoke(Fixture& f, BaseWin& w) {
-    int x = 0, y = 0;
-    w.GetRect(&x, &y, nullptr, nullptr);
-    f.ClickAt(x + 50, y + 50);
+    ClickInside(f, w, 50, 50);
   }
 };
 
@@ -74,9 +80,7 @@ struct SelKind : BuiltKind<WinKind::SelWin> {
     auto& sel = dynamic_cast<SelWin&>(w);
     EXPECT_EQ(sel.AddChoice(1, "a"), 0);
     f.Step(0, 599);
-    int x = 0, y = 0;
-    w.GetRect(&x, &y, nullptr, nullptr);
-    f.ClickAt(x + 16 + 5, y + 16 + 5);
+    ClickInside(f, w, 16 + 5, 16 + 5);
   }
 };
 
@@ -86,9 +90,7 @@ struct CmdMenuKind : BuiltKind<WinKind::CmdMenuWin> {
   static void Fill(WinOpenParam& p) { p.count = 2; }
   template <class Fixture>
   static void Provoke(Fixture& f, BaseWin& w) {
-    int x = 0, y = 0;
-    w.GetRect(&x, &y, nullptr, nullptr);
-    f.ClickAt(x + 5, y + 5);
+    ClickInside(f, w, 5, 5);
   }
 };
 
@@ -102,9 +104,10 @@ struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
   }
 };
 
-using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
+using KindCases =
+    ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

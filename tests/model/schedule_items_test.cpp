@@ -158,6 +158,47 @@ TEST(ItemMan, CatalogueEffectsEquipmentAndDress) {
   EXPECT_EQ(w.Param(0x106), charm - 100);  // the uniform's charm taken back
 }
 
+// The saved blocks' layouts: owned items as n and ascending {id, count}; appointments as raw 108-byte
+// records {int16 type, code, year, month, day, hour; name[32]; text[64]}.
+TEST(SaveLayouts, OwnedItemsAndAppointments) {
+  ItemMan items;
+  items.AddItem(81, 2);
+  items.AddItem(80, 1);
+  ByteWriter w;
+  items.Save(w);
+  const std::vector<int32_t> want = {2, 80, 1, 81, 2};
+  ASSERT_EQ(w.Size(), want.size() * 4);
+  for (size_t i = 0; i < want.size(); ++i) {
+    int32_t v = 0;
+    std::memcpy(&v, w.Bytes().data() + 4 * i, 4);
+    EXPECT_EQ(v, want[i]) << i;
+  }
+
+  Calendar cal;
+  cCalendar = &cal;
+  CvxYotei y;
+  ByteWriter out;
+  y.Save(out);
+  ASSERT_EQ(out.Size(), 41472u);
+  const uint8_t* e = out.Bytes().data();  // the first entry: New Year's Day 2002
+  auto i16 = [&](size_t at) {
+    int16_t v = 0;
+    std::memcpy(&v, e + at, 2);
+    return v;
+  };
+  EXPECT_EQ(i16(0), 2);
+  EXPECT_EQ(i16(2), 6002);
+  EXPECT_EQ(i16(4), 2002);
+  EXPECT_EQ(i16(6), 1);
+  EXPECT_EQ(i16(8), 1);
+  EXPECT_EQ(i16(10), 8);
+  EXPECT_STREQ(reinterpret_cast<const char*>(e + 12), "*");
+  EXPECT_EQ(plat::Big5ToUtf8(reinterpret_cast<const char*>(e + 44)), "新年");
+  EXPECT_EQ(i16(108 + 4), 2002);  // the second entry, January 2
+  EXPECT_EQ(i16(108 + 8), 2);
+  cCalendar = nullptr;
+}
+
 TEST(ItemMan, ListsIconsAndSeasons) {
   World w;
   ItemMan items;

@@ -22,6 +22,7 @@
 #include "core/mime_ctrl.h"
 #include "core/pad.h"
 #include "core/pkgf.h"
+#include "core/save_export.h"
 #include "core/snd_man.h"
 #include "core/spr.h"
 #include "core/tex_man.h"
@@ -226,9 +227,10 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   // Keyboard and mouse; the program goes on without them when they cannot be made.
   Step("PADinit");
   PADinit();
-  // The message buffer and the menu's state. Not built yet: the recent export folders, which join here.
+  // The message buffer, the menu's state and the recent export folders.
   ClearMessage();
   MenuUpdate();
+  ExportClearRecent();
   // The singletons in their order (kUnbuiltSingletons holds those not built yet).
   Create("FontSet", cFontSet);
   Step("VPinit");

@@ -7,8 +7,8 @@
   UNBUILT(any_body_moving, BdyIsAnyMoving)           \
   UNBUILT(event_picture_active, MVX_TxmIsActive)     \
   BUILT(debug_dialog, RunDebugStatusDialog)          \
-  UNBUILT(export_dialog, RunExportDialog)            \
-  UNBUILT(import_dialog, RunImportDialog)            \
+  BUILT(export_dialog, RunExportDialog)              \
+  BUILT(import_dialog, RunImportDialog)              \
   BUILT(calendar_loaded, CalendarWinRedraw)          \
   UNBUILT(room_item_symbols, RoomUpdateItemSymbols)
 // clang-format on

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/game_folder.h"
 #include "core/mime_format.h"
 #include "core/pkgf.h"
+#include "core/save_game.h"
 #include "core/snd_wav.h"
 #include "core/str.h"
 #include "core/tpx_load_format.h"
@@ -24,6 +26,7 @@
 #include "installer/a_install/setup_undo.h"
 #include "installer/a_lib/a_graph.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/musume.h"
 #include "model/oya.h"
 #include "platform/image.h"
@@ -224,6 +227,28 @@ bool RunSave(std::span<const uint8_t> data) {
   return any;
 }
 
+// Whole save files loaded into a game of the calendar, the characters and the script work area; a
+// file taken is saved again, a refused one must leave the game as it was.
+bool RunSaveFile(std::span<const uint8_t> data) {
+  QuietBoxes quiet;
+  WriteFile(Scratch() / "game/CVX01.SAV", data);
+  LooseGameFolder folder;
+  Calendar calendar;
+  cCalendar = &calendar;
+  auto chara = std::make_unique<CharaMan>();
+  cCharaMan = chara.get();
+  MEVEinit();
+  const std::vector<uint8_t> before = SaveGameBytes();
+  const bool taken = LoadGame(1) == 0;
+  const std::vector<uint8_t> after = SaveGameBytes();
+  if (!taken && after != before) std::abort();  // a refused file changed the game
+  MEVEterm();
+  cCharaMan = nullptr;
+  chara.reset();
+  cCalendar = nullptr;
+  return taken;
+}
+
 // Compiled script banks: loaded, run for some frames, and listed.
 bool RunScript(std::span<const uint8_t> data) {
   QuietBoxes quiet;
@@ -283,9 +308,19 @@ bool RunSetupPicture(std::span<const uint8_t> data) {
 }
 
 const Target kTargets[] = {
-    {"table", RunTable},         {"package", RunPackage}, {"picture", RunPicture},   {"bm", RunBm},
-    {"animation", RunAnimation}, {"wav", RunWav},         {"settings", RunSettings}, {"unlock", RunUnlock},
-    {"save", RunSave},           {"script", RunScript},   {"disc", RunDisc},         {"setup_picture", RunSetupPicture},
+    {"table", RunTable},
+    {"package", RunPackage},
+    {"picture", RunPicture},
+    {"bm", RunBm},
+    {"animation", RunAnimation},
+    {"wav", RunWav},
+    {"settings", RunSettings},
+    {"unlock", RunUnlock},
+    {"save", RunSave},
+    {"save_file", RunSaveFile},
+    {"script", RunScript},
+    {"disc", RunDisc},
+    {"setup_picture", RunSetupPicture},
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ struct Target {
   bool (*run)(std::span<const uint8_t> data);  // true when the reader accepted the data
 };
 
-// table, package, picture, bm, animation, wav, settings, unlock, save, script, disc, setup_picture.
+// table, package, picture, bm, animation, wav, settings, unlock, save, save_file, script, disc,
+// setup_picture.
 std::span<const Target> Targets();
 const Target* FindTarget(const char* name);
 

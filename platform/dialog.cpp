@@ -1,5 +1,6 @@
 // The window logic of the dialog stand-in: window records, the message queue, the modal loop with its
 // CV5_DIALOG steps, painting into PaintOps, and the folder browser dialog.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -8,6 +9,7 @@
 
 #include "platform/big5.h"
 #include "platform/dialog_internal.h"
+#include "platform/paths.h"
 #include "platform/test_settings.h"
 #include "platform/text_trim.h"
 
@@ -174,6 +176,25 @@ void PaintAll() {
   }
 }
 
+Control* FindList(Window* w, int id) {
+  Control* c = w ? FindControl(w, id) : nullptr;
+  return c && c->kind == ControlKind::ComboList ? c : nullptr;
+}
+
+// What a scripted run shows of a dialog's lists and read-only texts, once it has filled them.
+void LogLists(const Window* w) {
+  for (const Control& c : w->controls) {
+    if (c.kind == ControlKind::ReadOnlyText)
+      std::fprintf(stderr, "dialog: %d text %d:\n%s\n", w->id, c.id, Big5ToUtf8(c.text).c_str());
+    if (c.kind != ControlKind::ComboList) continue;
+    std::string line =
+        "dialog: " + std::to_string(w->id) + " list " + std::to_string(c.id) + ": " + Big5ToUtf8(c.text) + " [";
+    for (size_t i = 0; i < c.items.size(); ++i) line += (i ? " | " : "") + Big5ToUtf8(c.items[i]);
+    std::fprintf(stderr, "%s]\n", line.c_str());
+  }
+  std::fflush(stderr);
+}
+
 uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 
 }  // namespace
@@ -276,10 +297,7 @@ int RunModalDialog(const DialogTemplate& tmpl, Window* owner, WindowProc proc) {
   std::fprintf(stderr, "dialog: %d %s\n", tmpl.id, Big5ToUtf8(tmpl.title).c_str());
   std::fflush(stderr);
   if (w->proc) w->proc(w, WinMsg::Init, 0, nullptr);
-  for (const Control& c : w->controls)
-    if (c.kind == ControlKind::ReadOnlyText)
-      std::fprintf(stderr, "dialog: %d text %d:\n%s\n", tmpl.id, c.id, Big5ToUtf8(c.text).c_str());
-  std::fflush(stderr);
+  LogLists(w);
   bool scripted = Scripted();
   while (!w->ended) {
     PaintAll();
@@ -371,6 +389,37 @@ void SetItemText(Window* w, int id, std::string_view big5) {
     c->text = std::string(big5);
     w->invalid = true;
   }
+}
+
+int ListAddItem(Window* w, int id, std::string_view big5) {
+  Control* c = FindList(w, id);
+  if (!c) return -1;
+  const std::string key = FoldBig5Case(big5);
+  auto at = std::upper_bound(c->items.begin(), c->items.end(), key,
+                             [](const std::string& k, const std::string& item) { return k < FoldBig5Case(item); });
+  const int index = static_cast<int>(at - c->items.begin());
+  c->items.insert(at, std::string(big5));
+  w->invalid = true;
+  return index;
+}
+
+bool ListSelectItem(Window* w, int id, int index) {
+  Control* c = FindList(w, id);
+  if (!c || index < 0 || static_cast<size_t>(index) >= c->items.size()) return false;
+  c->text = c->items[static_cast<size_t>(index)];
+  w->invalid = true;
+  return true;
+}
+
+int ListItemCount(const Window* w, int id) {
+  const Control* c = FindList(const_cast<Window*>(w), id);
+  return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+std::string ListItemText(const Window* w, int id, int index) {
+  const Control* c = FindList(const_cast<Window*>(w), id);
+  if (!c || index < 0 || static_cast<size_t>(index) >= c->items.size()) return {};
+  return c->items[static_cast<size_t>(index)];
 }
 
 void EndDialog(Window* w, int result) {

@@ -22,15 +22,17 @@ struct Rect {
   int Height() const { return bottom - top; }
 };
 
-// ReadOnlyText: a multi-line, read-only, scrolling text field; a modal dialog logs its text after Init.
-enum class ControlKind { Edit, Button, DefaultButton, Label, FolderList, ReadOnlyText };
+// ComboList: a drop-down list with an editable text, its items kept sorted (letter case aside). Icon:
+// the program's icon. ReadOnlyText: a multi-line, read-only, scrolling text field.
+enum class ControlKind { Edit, Button, DefaultButton, Label, FolderList, ComboList, Icon, ReadOnlyText };
 
 struct Control {
   int id = 0;
   ControlKind kind = ControlKind::Button;
-  std::string text;  // Big5
-  Rect rect;         // dialog units in a template; client pixels once the dialog exists
-  int link = 0;      // FolderList: the edit control that holds its folder
+  std::string text;                     // Big5
+  Rect rect;                            // dialog units in a template; client pixels once the dialog exists
+  int link = 0;                         // FolderList: the edit control that holds its folder
+  std::vector<std::string> items = {};  // ComboList: the list, Big5, sorted
 };
 
 // One dialog unit is two pixels each way (a 8 x 16 base font).
@@ -108,6 +110,15 @@ void PumpMessages();
 
 std::string GetItemText(const Window* w, int id);
 void SetItemText(Window* w, int id, std::string_view big5);
+
+// The list of a ComboList control. Adding puts the item in its sorted place (ASCII letters compared
+// without case, an equal item after the ones already there) and returns that index, -1 when w has no
+// such list. Selecting an item makes it the control's text. A modal dialog's lists are logged after
+// its Init as "dialog: ID list CONTROL: TEXT [ITEM | ITEM]" (UTF-8).
+int ListAddItem(Window* w, int id, std::string_view big5);
+bool ListSelectItem(Window* w, int id, int index);
+int ListItemCount(const Window* w, int id);
+std::string ListItemText(const Window* w, int id, int index);
 void EndDialog(Window* w, int result);
 int DialogId(const Window* w);
 

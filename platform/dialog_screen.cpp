@@ -198,6 +198,8 @@ class SdlScreen : public ScreenBackend {
           break;
         }
         case ControlKind::FolderList: DrawFolderList(w, c, size, interactive); break;
+        case ControlKind::ComboList: DrawComboList(w, c, size, interactive); break;
+        case ControlKind::Icon: DrawIcon(size); break;
       }
       ImGui::PopID();
     }
@@ -207,6 +209,40 @@ class SdlScreen : public ScreenBackend {
         for (const Control& c : w->controls)
           if (c.kind == ControlKind::DefaultButton) PostCommand(w, c.id);
     }
+  }
+
+  // The editable text with the drop-down button beside it; choosing an item makes it the text.
+  void DrawComboList(Window* w, const Control& c, ImVec2 size, bool interactive) {
+    std::string& buf = EditBuffer(w, c);
+    const float button = ImGui::GetFrameHeight();
+    ImGui::SetNextItemWidth(std::max(size.x - button, 1.0f));
+    if (ImGui::InputText("##edit", buf.data(), buf.size()) && interactive)
+      SetItemText(w, c.id, Utf8ToBig5(std::string(buf.c_str())));
+    gui::UseText(buf.c_str());
+    ImGui::SameLine(0, 0);
+    if (ImGui::BeginCombo("##list", "", ImGuiComboFlags_NoPreview | ImGuiComboFlags_PopupAlignLeft)) {
+      for (size_t i = 0; i < c.items.size(); ++i) {
+        std::string item = Big5ToUtf8(c.items[i]);
+        gui::UseText(item);
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(item.c_str()) && interactive) ListSelectItem(w, c.id, static_cast<int>(i));
+        ImGui::PopID();
+      }
+      ImGui::EndCombo();
+    }
+  }
+
+  // The program's icon: a framed square with the program's mark.
+  void DrawIcon(ImVec2 size) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    ImVec2 end{at.x + size.x, at.y + size.y};
+    dl->AddRectFilled(at, end, IM_COL32(64, 96, 176, 255), 4.0f);
+    dl->AddRect(at, end, IM_COL32(32, 32, 32, 255), 4.0f);
+    const char* mark = "5";
+    ImVec2 extent = ImGui::CalcTextSize(mark);
+    dl->AddText({at.x + (size.x - extent.x) / 2, at.y + (size.y - extent.y) / 2}, IM_COL32_WHITE, mark);
+    ImGui::Dummy(size);
   }
 
   void DrawFolderList(Window* w, const Control& c, ImVec2 size, bool interactive) {

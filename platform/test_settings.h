@@ -16,10 +16,10 @@ namespace plat {
 // One timed input event of CV5_INPUT, already expanded (a click is a move, a press and a release on
 // three frames).
 struct InputEvent {
-  enum Kind { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, Menu, Close, Activate };
+  enum Kind { KeyDown, KeyUp, Move, ButtonDown, ButtonUp, Wheel, Menu, Close, Activate, App };
   long frame = 0;
   Kind kind = KeyDown;
-  int a = 0;               // scan code, x, button, wheel step, menu id, activation flag
+  int a = 0;               // scan code, x, button, wheel step, menu id, activation flag, private number
   int b = 0;               // y
   bool alt_enter = false;  // KeyDown/KeyUp of the AltEnter name
 };
@@ -30,6 +30,7 @@ struct InputEvent {
 //                                 Return, Alt+Enter; its key-down posts nothing)
 //   move X Y | down B | up B (B: left right middle) | click X Y | wheel +1|-1
 //   menu ID | close (the system close command) | activate 0|1
+//   app N (posts the private message kMsgApp + N, as another window of the program would)
 class InputScript {
  public:
   // False with "line N: reason" on the first bad line.

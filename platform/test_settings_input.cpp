@@ -121,6 +121,11 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
       e.kind = InputEvent::Menu;
       e.a = static_cast<int>(x);
       events_.push_back(e);
+    } else if (verb == "app") {
+      if (argc != 1 || !Int(w[2], 0, 0x3FFF, &x)) return bad("use app N (0-16383)");
+      e.kind = InputEvent::App;
+      e.a = static_cast<int>(x);
+      events_.push_back(e);
     } else if (verb == "close") {
       if (argc != 0) return bad("close takes nothing");
       e.kind = InputEvent::Close;
@@ -161,6 +166,7 @@ void InputScript::PostFrame(long frame) const {
       case InputEvent::Menu: PostMessage(kMsgCommand, static_cast<uintptr_t>(e.a)); break;
       case InputEvent::Close: PostMessage(kMsgSysCommand, kSysCmdClose); break;
       case InputEvent::Activate: PostMessage(kMsgActivate, static_cast<uintptr_t>(e.a)); break;
+      case InputEvent::App: PostMessage(kMsgApp + e.a); break;
     }
   }
 }

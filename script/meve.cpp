@@ -25,7 +25,8 @@ static bool Usable(const MeveBank* b) { return b && b->Loaded() && b->checked; }
 int Meve::Run(int to_bank) {
   const MeveBank* b = owner->Bank(to_bank);
   if (!b || !b->Loaded()) return kMeveFail;
-  bank = to_bank;
+  bank_ = to_bank;
+  TakeBank();
   pos = 0;
   inst_start = 0;
   flags = kMeveRunning;
@@ -47,13 +48,15 @@ int Meve::ExecLabel(int to_bank, const char* name) {
   depth = 0;
   wait = 0;
   faulted_ = false;
-  bank = to_bank;
+  bank_ = to_bank;
+  TakeBank();
   pos = l.code;
   return 0;
 }
 
 void Meve::Stop() {
-  bank = 0;
+  bank_ = 0;
+  TakeBank();
   pos = 0;
   inst_start = 0;
   flags = 0;
@@ -120,39 +123,24 @@ int Meve::DeleteFor(const char* name) {
   return kMeveFail;
 }
 
-int Meve::CodeByte(int32_t at) const {
-  const MeveBank* b = owner->Bank(bank);
-  if (!Usable(b) || at < 0 || static_cast<uint32_t>(at) >= b->layout.CodeSize()) return -1;
-  return b->buffer[b->layout.code + at];
-}
-
-int Meve::CodeSize() const {
-  const MeveBank* b = owner->Bank(bank);
-  return Usable(b) ? static_cast<int>(b->layout.CodeSize()) : 0;
-}
-
-uint8_t Meve::PeekByte() {
-  const MeveBank* b = owner->Bank(bank);
-  if (!Usable(b) || pos < 0 || static_cast<uint32_t>(pos) >= b->layout.CodeSize()) {
-    faulted_ = true;
-    return kFinalEnd;
+void Meve::TakeBank() {
+  const MeveBank* b = owner->Bank(bank_);
+  if (Usable(b)) {
+    code_ = b->buffer.data() + b->layout.code;
+    code_size_ = b->layout.CodeSize();
+    pool_ = reinterpret_cast<const char*>(b->buffer.data() + b->layout.pool);
+    pool_size_ = b->layout.PoolSize();
+  } else {
+    code_ = nullptr, code_size_ = 0;
+    pool_ = nullptr, pool_size_ = 0;
   }
-  return b->buffer[b->layout.code + pos];
 }
 
-uint32_t Meve::GetDword() {
-  const MeveBank* b = owner->Bank(bank);
-  if (!Usable(b) || pos < 0 || static_cast<uint64_t>(pos) + 4 > b->layout.CodeSize()) {
-    faulted_ = true;
-    pos += 4;
-    return 0;
-  }
-  uint32_t v = ReadU32(&b->buffer[b->layout.code + pos]);
-  pos += 4;
-  return v;
-}
+int Meve::CodeByte(int32_t at) const { return static_cast<uint32_t>(at) < code_size_ ? code_[at] : -1; }
 
-const char* Meve::PoolString(int of_bank, uint32_t offset) const {
+int Meve::CodeSize() const { return static_cast<int>(code_size_); }
+
+const char* Meve::OtherPoolString(int of_bank, uint32_t offset) const {
   const MeveBank* b = owner->Bank(of_bank);
   if (!Usable(b) || offset >= b->layout.PoolSize()) return nullptr;
   // The loader checked that the pool ends in a terminator, so every string in it ends inside it.
@@ -161,7 +149,7 @@ const char* Meve::PoolString(int of_bank, uint32_t offset) const {
 
 const char* Meve::GetStrPtr() {
   uint32_t off = GetDword();
-  const char* s = faulted_ ? nullptr : PoolString(bank, off);
+  const char* s = faulted_ ? nullptr : PoolString(bank_, off);
   if (!s) {
     faulted_ = true;
     return "";
@@ -191,7 +179,7 @@ bool Meve::SearchLabel(int in_bank, MeveLabel* out) {
 }
 
 const char* Meve::GetBankName() const {
-  const MeveBank* b = owner->Bank(bank);
+  const MeveBank* b = owner->Bank(bank_);
   return b ? b->name : "";
 }
 
@@ -200,7 +188,7 @@ const char* Meve::GetBankName() const {
 void MEVEerror(Meve* m, const char* command, const char* text) {
   char caption[256];
   std::snprintf(caption, sizeof caption, B5("%s指令  發生劇本='%s'(bank%d)"), command ? command : "", m->GetBankName(),
-                m->bank);
+                m->bank());
   ShowMessage(caption, text ? text : "");
 }
 
@@ -273,17 +261,52 @@ const Row* Find(const Row* table, uint32_t code) {
     if (table->code == code) return table;
   return nullptr;
 }
+
+// The handlers by code for the decoder, so that it looks nothing up: a statement by its byte, a command
+// by its first byte (0x20-0x7F) and second byte (0x10-0xCF). The first row of a code counts, as in Find.
+constexpr uint32_t kFirstLow = 0x20, kFirstCount = 0x60, kSecondLow = 0x10, kSecondCount = 0xC0;
+
+struct Dispatch {
+  std::array<MeveHandler, 256> statements{};
+  std::array<MeveHandler, kFirstCount * kSecondCount> commands{};
+  MeveHandler Command(uint8_t b0, uint8_t b1) const {
+    return commands[(b1 - kSecondLow) * kFirstCount + (b0 - kFirstLow)];
+  }
+};
+
+const Dispatch& Handlers() {
+  static const Dispatch d = [] {
+    Dispatch t;
+    std::array<bool, 256> seen_statement{};
+    for (const Row* r = kStatements; r->handler || r->code; ++r)
+      if (r->code < 256 && !seen_statement[r->code]) {
+        seen_statement[r->code] = true;
+        t.statements[r->code] = r->handler;
+      }
+    std::vector<bool> seen(t.commands.size());
+    for (const std::vector<Row>& table : CommandTables())
+      for (const Row& r : table) {
+        const uint32_t b0 = r.code & 0xFF, b1 = r.code >> 8;
+        if (!r.code || b0 < kFirstLow || b0 - kFirstLow >= kFirstCount || b1 < kSecondLow ||
+            b1 - kSecondLow >= kSecondCount)
+          continue;
+        const size_t i = (b1 - kSecondLow) * kFirstCount + (b0 - kFirstLow);
+        if (seen[i]) continue;
+        seen[i] = true;
+        t.commands[i] = r.handler;
+      }
+    return t;
+  }();
+  return d;
+}
 }  // namespace
 
 MeveHandler MeveFindHandler(uint32_t code, bool statement) {
-  const Row* r;
-  if (statement) {
-    r = Find(kStatements, code);
-  } else {
-    uint32_t b1 = code >> 8;
-    if (b1 < 0x10 || b1 > 0xCF) return nullptr;
-    r = Find(CommandTables()[(b1 >> 4) - 1].data(), code);
-  }
+  if (statement) return code < 256 ? Handlers().statements[code] : nullptr;
+  uint32_t b0 = code & 0xFF, b1 = code >> 8;
+  if (b1 < 0x10 || b1 > 0xCF) return nullptr;
+  if (b0 >= kFirstLow && b0 - kFirstLow < kFirstCount) return Handlers().Command(b0, b1);
+  const Row* r = Find(CommandTables()[(b1 >> 4) - 1].data(), code);  // outside what the decoder reads
   return r ? r->handler : nullptr;
 }
 
@@ -307,7 +330,7 @@ static int SearchReservedWord(Meve* m) {
   MeveHandler h;
   int len = 1;
   if (b0 < 0x20 || b0 >= 0x80) {
-    h = MeveFindHandler(b0, true);
+    h = Handlers().statements[b0];
   } else {
     m->IncPos();
     uint8_t b1 = m->PeekByte();
@@ -317,7 +340,7 @@ static int SearchReservedWord(Meve* m) {
       ReportMessage("Meve::SearchReservedWord", B5("無法找到指定目錄"));
       return 1;
     }
-    h = MeveFindHandler(b0 | b1 << 8, false);
+    h = Handlers().Command(b0, b1);
     len = 2;
   }
   if (!h) return 1;

@@ -40,12 +40,22 @@ class Meve {
   int EntryFor(int32_t from, int32_t to, int32_t step, int32_t loop_pos, const char* name);
   int SearchFor(const char* name, MeveFor* out) const;
   int DeleteFor(const char* name);
-  void Jump(int to_bank, int32_t to_pos) { bank = to_bank, pos = to_pos; }
+  void Jump(int to_bank, int32_t to_pos) {
+    pos = to_pos;
+    if (to_bank != bank_) {
+      bank_ = to_bank;
+      TakeBank();
+    }
+  }
   void IncPos() { ++pos; }
   void AddPos(int n) { pos += n; }
   void SetPos(int32_t p) { pos = p; }
   // The byte at pos (not consumed). Past the end of the code it marks the context faulted.
-  uint8_t PeekByte();
+  uint8_t PeekByte() {
+    if (static_cast<uint32_t>(pos) < code_size_) return code_[pos];
+    faulted_ = true;
+    return mev::kFinalEnd;
+  }
   void SetYield() { flags |= kMeveYield; }
   void SetRunOn() { flags |= kMeveRunOn; }
   void ClearRunOn() { flags &= ~kMeveRunOn; }
@@ -53,14 +63,27 @@ class Meve {
   void SetWait(int w) { wait = w; }
   uint8_t* GetScratch() { return scratch_.get(); }
   const char* GetBankName() const;
-  uint32_t GetDword();
+  // The 32-bit operand at pos. Its 4 bytes are stepped over even when they do not fit (then 0 and a fault).
+  uint32_t GetDword() {
+    const int32_t at = pos;
+    pos += 4;
+    if (at >= 0 && static_cast<uint64_t>(at) + 4 <= code_size_) return mev::ReadU32(code_ + at);
+    faulted_ = true;
+    return 0;
+  }
   // Reads a pool offset and returns that pool string of the current bank ("" and a fault when bad).
   const char* GetStrPtr();
   // Reads a pool offset, takes that name from the current bank and finds it in the given bank's labels.
   bool SearchLabel(int in_bank, MeveLabel* out);
   bool SearchLabelName(int in_bank, const char* name, MeveLabel* out) const;
   // The pool string at an offset of a bank, or null.
-  const char* PoolString(int of_bank, uint32_t offset) const;
+  const char* PoolString(int of_bank, uint32_t offset) const {
+    if (of_bank == bank_) return offset < pool_size_ ? pool_ + offset : nullptr;
+    return OtherPoolString(of_bank, offset);
+  }
+  // Takes the code and pool of the context's bank afresh: the owner calls it whenever a bank is
+  // loaded, freed or otherwise gets other contents.
+  void TakeBank();
 
   // Marks the byte code as unreadable at this point: after the handler the context stops with the
   // unknown-instruction box. Reads past the end, bad pool offsets and over-deep expressions land here.
@@ -69,8 +92,10 @@ class Meve {
   int CodeSize() const;
   int CodeByte(int32_t at) const;  // -1 outside the code
 
+  // The bank the context runs in; it changes through Run, ExecLabel, Jump and Stop only.
+  int bank() const { return bank_; }
+
   MeveSys* owner;
-  int bank = 0;
   int32_t pos = 0;
   int32_t inst_start = 0;
   uint32_t flags = 0;
@@ -84,8 +109,16 @@ class Meve {
 
  private:
   friend int MEVEmain(Meve*);
+  const char* OtherPoolString(int of_bank, uint32_t offset) const;
   std::unique_ptr<uint8_t[]> scratch_;
   bool faulted_ = false;
+  int bank_ = 0;
+  // The code and pool of bank_ while it holds a checked file (else sizes 0), so that reads need no
+  // look-up of the bank. TakeBank() keeps them right.
+  const uint8_t* code_ = nullptr;
+  uint32_t code_size_ = 0;
+  const char* pool_ = nullptr;
+  uint32_t pool_size_ = 0;
 };
 
 int MEVEmain(Meve* m);

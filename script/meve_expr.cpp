@@ -48,11 +48,10 @@ int32_t ApplyFunction(Meve* m, uint8_t fn, int32_t v) {
   return v;
 }
 
-int32_t Combine(uint8_t op, int32_t r, int32_t v) {
+// Multiplication, division and remainder, out of the way of the common operators.
+[[gnu::noinline]] int32_t CombineRare(uint8_t op, int32_t r, int32_t v) {
   const int64_t a = r, b = v;
   switch (op) {
-    case kAdd: return MeveWrap(a + b);
-    case kSub: return MeveWrap(a - b);
     case kMul:
       if (r % 100 == 0) return MeveWrap(a / 100 * b);
       if (v % 100 == 0) return MeveWrap(a * (b / 100));
@@ -69,6 +68,17 @@ int32_t Combine(uint8_t op, int32_t r, int32_t v) {
         return r;
       }
       return MeveWrap(a % b);
+  }
+  return v;
+}
+
+inline int32_t Combine(uint8_t op, int32_t r, int32_t v) {
+  switch (op) {
+    case kAdd: return MeveWrap(int64_t{r} + v);
+    case kSub: return MeveWrap(int64_t{r} - v);
+    case kMul:
+    case kDiv:
+    case kRem: return CombineRare(op, r, v);
   }
   return v;  // no pending operator: the operand replaces the result
 }
@@ -117,65 +127,116 @@ int32_t MEVEcalcint(Meve* m) {
   for (;;) {
     uint8_t b = m->PeekByte();
     if (m->Faulted()) return r;
-    if (b == kLineEnd || b == kStmtSep || (b == kClose && d == 0)) return r;
-    if (b >= kAdd && b <= kRem) {
-      m->IncPos();
-      op = b;
-      fn[d] = 0;
-    } else if (b >= kFnRnd && b <= kFnSgn) {
-      m->IncPos();
-      fn[d] = b;
-    } else if (b == kOpen || b == kFnVal || b == kFnLen) {
-      m->IncPos();
-      if (d == kMeveStackDepth) {
-        m->Fault();  // deeper than the evaluator's 16 levels
-        return r;
+    switch (b) {
+      case kAdd:
+      case kSub:
+      case kMul:
+      case kDiv:
+      case kRem:
+        m->IncPos();
+        op = b;
+        fn[d] = 0;
+        break;
+      case kFnRnd:
+      case kFnPeek:
+      case kFnInt:
+      case kFnAbs:
+      case kFnSgn:
+        m->IncPos();
+        fn[d] = b;
+        break;
+      case kOpen:
+      case kFnVal:
+      case kFnLen:
+        m->IncPos();
+        if (d == kMeveStackDepth) {
+          m->Fault();  // deeper than the evaluator's 16 levels
+          return r;
+        }
+        stack[d] = {op, r};
+        ++d;
+        fn[d] = 0;
+        r = 0;
+        op = 0;
+        if (b != kOpen) {
+          m->IncPos();  // the opening parenthesis
+          MvxText text;
+          MEVEcalcstr(m, text.data());
+          r = b == kFnVal ? ValOf(text.c_str()) : static_cast<int32_t>(text.size()) * 100;
+        }
+        break;
+      case kClose: {
+        if (d == 0) return r;
+        m->IncPos();
+        --d;
+        int32_t v = r;
+        if (fn[d]) v = ApplyFunction(m, fn[d], v);
+        fn[d] = 0;
+        op = stack[d].op;
+        r = Combine(op, stack[d].r, v);
+        op = 0;
+        break;
       }
-      stack[d] = {op, r};
-      ++d;
-      fn[d] = 0;
-      r = 0;
-      op = 0;
-      if (b != kOpen) {
-        m->IncPos();  // the opening parenthesis
-        MvxText text;
-        MEVEcalcstr(m, text.data());
-        r = b == kFnVal ? ValOf(text.c_str()) : static_cast<int32_t>(text.size()) * 100;
+      case kIntLit: {
+        m->IncPos();
+        int32_t v = static_cast<int32_t>(m->GetDword());
+        r = Combine(op, r, v);
+        op = 0;
+        break;
       }
-    } else if (b == kClose) {
-      m->IncPos();
-      --d;
-      int32_t v = r;
-      if (fn[d]) v = ApplyFunction(m, fn[d], v);
-      fn[d] = 0;
-      op = stack[d].op;
-      r = Combine(op, stack[d].r, v);
-      op = 0;
-    } else if (b == kIntLit) {
-      m->IncPos();
-      int32_t v = static_cast<int32_t>(m->GetDword());
-      r = Combine(op, r, v);
-      op = 0;
-    } else if (b == kIntVar) {
-      MeveVarInt* var = MEVEgetvalint(m);
-      r = Combine(op, r, var ? var->value : 0);
-      op = 0;
-    } else {
-      return r;
+      case kIntVar: {
+        MeveVarInt* var = MEVEgetvalint(m);
+        r = Combine(op, r, var ? var->value : 0);
+        op = 0;
+        break;
+      }
+      default: return r;  // the end of the statement, or what follows the expression
     }
   }
 }
 
 int32_t MEVEgetint(Meve* m) { return MEVEcalcint(m) / 100; }
 
+namespace {
+// The digits of n in base 10 or 16 (upper case), written backwards ending at end; returns the first.
+char* Digits(char* end, uint64_t n, unsigned base) {
+  do {
+    *--end = "0123456789ABCDEF"[n % base];
+    n /= base;
+  } while (n);
+  return end;
+}
+
+// Puts text into out of size bytes as snprintf does: at most size - 1 bytes and a terminator.
+void PutText(const char* text, const char* end, char* out, size_t size) {
+  if (size == 0) return;
+  size_t n = static_cast<size_t>(end - text);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+// The text of HEX$: the whole number of a value in upper-case hexadecimal, as 32 bits.
+void HexText(int32_t v, char* out, size_t size) {
+  char buf[16];
+  char* end = buf + sizeof buf;
+  PutText(Digits(end, static_cast<uint32_t>(v / 100), 16), end, out, size);
+}
+}  // namespace
+
 void MeveValueText(int32_t v, char* out, size_t size) {
-  if (v % 100 == 0) {
-    std::snprintf(out, size, "%d", v / 100);
-    return;
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const int64_t mag = v < 0 ? -int64_t{v} : v;
+  if (v % 100 != 0) {
+    *--p = static_cast<char>('0' + mag % 10);
+    *--p = static_cast<char>('0' + mag / 10 % 10);
+    *--p = '.';
   }
-  int64_t mag = v < 0 ? -int64_t{v} : v;
-  std::snprintf(out, size, "%s%lld.%02lld", v < 0 ? "-" : "", static_cast<long long>(mag / 100),
-                static_cast<long long>(mag % 100));
+  p = Digits(p, static_cast<uint64_t>(mag / 100), 10);
+  if (v < 0) *--p = '-';
+  PutText(p, end, out, size);
 }
 
 char* MEVEcalcstr(Meve* m, char* buffer) {
@@ -213,7 +274,7 @@ char* MEVEcalcstr(Meve* m, char* buffer) {
       if (b == kFnStr)
         MeveValueText(v, text, sizeof text);
       else
-        std::snprintf(text, sizeof text, "%X", static_cast<uint32_t>(v / 100));
+        HexText(v, text, sizeof text);
       piece(text);
     } else {
       return buffer;
@@ -228,13 +289,13 @@ template <typename Rec, typename Remembered, typename Get>
 static Rec* NamedVariable(Meve* m, Remembered remembered, Get get) {
   const uint32_t offset = m->GetDword();
   if (m->Faulted()) return nullptr;
-  if (Rec* v = remembered(m->bank, offset)) return v;
-  const char* name = m->PoolString(m->bank, offset);
+  if (Rec* v = remembered(m->bank(), offset)) return v;
+  const char* name = m->PoolString(m->bank(), offset);
   if (!name) {
     m->Fault();
     return nullptr;
   }
-  return get(m->bank, offset, name);
+  return get(m->bank(), offset, name);
 }
 
 static void BadVariableItem() { MeveTrace("%s", B5("MEVEgetvalint:有問提的指示。\n")); }

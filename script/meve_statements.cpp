@@ -6,6 +6,7 @@
 #include "core/message.h"
 #include "platform/big5.h"
 #include "script/meve.h"
+#include "script/meve_hooks.h"
 #include "script/mvx_commands.h"
 #include "script/mvx_text.h"
 
@@ -46,7 +47,7 @@ static void Let(Meve* m) {
     m->IncPos();  // the assignment token
     int32_t v = MEVEcalcint(m);
     if (!var || m->Faulted()) return;
-    if (m->owner->GetTrace() == 1) MeveTrace(B5("變數%s=%d→%d\n"), var->name, var->value, v);
+    if (m->owner->GetTrace() == 1 && TraceWanted()) MeveTrace(B5("變數%s=%d→%d\n"), var->name, var->value, v);
     var->value = v;
   } else if (b == kStrVar) {
     MeveVarStr* var = MEVEgetvalstr(m);
@@ -77,7 +78,7 @@ static bool JumpTarget(Meve* m, const char* caption, MeveLabel* label, int* targ
   }
   m->IncPos();
   const char* name = m->GetStrPtr();
-  *target = m->bank;
+  *target = m->bank();
   if (m->PeekByte() == kOpSep) {
     m->IncPos();
     *target = MEVEgetint(m);
@@ -90,7 +91,7 @@ static bool JumpTarget(Meve* m, const char* caption, MeveLabel* label, int* targ
     m->Stop();
     return false;
   }
-  if (m->owner->GetTrace() == 1)
+  if (m->owner->GetTrace() == 1 && TraceWanted())
     MeveTrace(B5("GOTO文:label=%s adr=%d:%04Xh\n"), name, *target, static_cast<unsigned>(label->code));
   return true;
 }
@@ -105,7 +106,7 @@ void MVX_stmt_Gosub(Meve* m) {
   MeveLabel l;
   int target;
   if (!JumpTarget(m, "Gosub", &l, &target)) return;
-  if (m->PushReturn(m->pos, m->bank) != 0) {
+  if (m->PushReturn(m->pos, m->bank()) != 0) {
     MEVEerror(m, "Gosub", B5("子回圈太深.\n指令停止"));
     m->Stop();
     return;
@@ -262,12 +263,12 @@ void MVX_stmt_On(Meve* m) {
   }
   if (m->Faulted() || !chosen) return;  // n outside 1..count: go on behind the list
   MeveLabel l;
-  if (!m->SearchLabelName(m->bank, chosen, &l)) {
+  if (!m->SearchLabelName(m->bank(), chosen, &l)) {
     MEVEerror(m, "On-Goto/Gosub", FormatMessage(B5("指定跳躍的名稱'%s'不存在.\n指令停止"), chosen));
     m->Stop();
     return;
   }
-  if (kind == kGosub && m->PushReturn(m->pos, m->bank) != 0) {
+  if (kind == kGosub && m->PushReturn(m->pos, m->bank()) != 0) {
     MEVEerror(m, "On-Goto/Gosub", B5("ON-GOSUB:子回圈太深.\n指令停止"));
     m->Stop();
     return;
@@ -279,7 +280,7 @@ static void LoadOrRun(Meve* m, bool run) {
   const char* caption = run ? "Run" : "Load";
   MvxText text;
   const char* name = MEVEcalcstr(m, text.data());
-  int target = m->bank;
+  int target = m->bank();
   if (m->PeekByte() == kOpSep) {
     m->IncPos();
     target = MEVEgetint(m);
@@ -289,10 +290,11 @@ static void LoadOrRun(Meve* m, bool run) {
     MEVEerror(m, caption, FormatMessage(B5("'%s'所指定的讀取資料庫在範圍之外(%d)"), name, target));
     return;
   }
-  bool own = target == m->bank;
+  bool own = target == m->bank();
   if (own && !run)
-    MEVEerror(m, caption,
-              FormatMessage(B5("執行中的資料庫%d(%s)被'%s'所覆蓋.\n有可能引起錯誤."), m->bank, m->GetBankName(), name));
+    MEVEerror(
+        m, caption,
+        FormatMessage(B5("執行中的資料庫%d(%s)被'%s'所覆蓋.\n有可能引起錯誤."), m->bank(), m->GetBankName(), name));
   if (m->owner->Load(target, name) != 0) {
     MEVEerror(m, caption, FormatMessage(B5("'%s'的讀取失敗了"), name));
     return;

@@ -45,11 +45,11 @@ int MeveSys::Load(int bank, const char* name) {
   mev::Layout layout;
   if (!mev::CheckImage(data, &layout)) return kMeveFail;  // the bank keeps what it held
   MeveBank& b = banks_[bank];
-  ForgetSlots(bank);
   b.buffer = std::move(data);
   b.layout = layout;
   b.checked = true;
   std::memcpy(b.name, bank_name, sizeof b.name);
+  BankChanged(bank);
   return 0;
 }
 
@@ -82,7 +82,7 @@ int MeveSys::Exec() {
   return 0;
 }
 
-int MeveSys::GetRunBank() const { return contexts_[0]->IsRunning() ? contexts_[0]->bank : -1; }
+int MeveSys::GetRunBank() const { return contexts_[0]->IsRunning() ? contexts_[0]->bank() : -1; }
 
 const uint8_t* MeveSys::GetBank(int bank) const {
   return BankOk(bank) && banks_[bank].Loaded() ? banks_[bank].buffer.data() : nullptr;
@@ -111,31 +111,31 @@ int MeveSys::GetLabelName(int bank, uint32_t pool_offset, char* dst, int size) c
 
 int MeveSys::AllocBank(int bank, size_t size) {
   if (!BankOk(bank)) return kMeveFail;
-  ForgetSlots(bank);
   banks_[bank].buffer.assign(size, 0);
   banks_[bank].checked = false;
+  BankChanged(bank);
   return 0;
 }
 
 int MeveSys::FreeBank(int bank) {
   if (!BankOk(bank) || !banks_[bank].Loaded()) return kMeveFail;
-  ForgetSlots(bank);
   banks_[bank].buffer.clear();
   banks_[bank].buffer.shrink_to_fit();
   banks_[bank].checked = false;
   banks_[bank].name[0] = '\0';
+  BankChanged(bank);
   return 0;
 }
 
 void MeveSys::ClearBanks() {
   for (MeveBank& b : banks_) b = MeveBank{};
-  for (int i = 0; i < kMeveBanks; ++i) ForgetSlots(i);
+  for (int i = 0; i < kMeveBanks; ++i) BankChanged(i);
 }
 
 void MeveSys::FixStrPool(int bank) {
   if (!BankOk(bank) || !banks_[bank].Loaded()) return;
-  ForgetSlots(bank);
   mev::FixPool(banks_[bank].buffer);
+  BankChanged(bank);
 }
 
 // ---- variables -------------------------------------------------------------------------------------
@@ -202,10 +202,12 @@ MeveVarStr* MeveSys::GetVSAt(int bank, uint32_t offset, const char* name) {
                   [this](const char* n) { return GetVS(n); });
 }
 
-void MeveSys::ForgetSlots(int bank) {
+void MeveSys::BankChanged(int bank) {
   if (!BankOk(bank)) return;
   ivar_slots_[bank].clear();
   svar_slots_[bank].clear();
+  for (const std::unique_ptr<Meve>& c : contexts_)
+    if (c) c->TakeBank();
 }
 
 void MeveSys::ClearVI() {

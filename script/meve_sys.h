@@ -100,7 +100,8 @@ class MeveSys {
   std::array<MeveVarStr, kMeveVars> svars_{};
   // Per bank, indexed by pool offset: the slot number + 1 found for the name there (0: none yet).
   std::array<std::vector<uint16_t>, kMeveBanks> ivar_slots_, svar_slots_;
-  void ForgetSlots(int bank);
+  // A bank got other contents: its remembered slots are forgotten and the contexts take it afresh.
+  void BankChanged(int bank);
   template <typename Rec>
   static Rec* Remembered(std::array<Rec, kMeveVars>& table, std::array<std::vector<uint16_t>, kMeveBanks>& slots,
                          int bank, uint32_t offset) {

@@ -60,7 +60,7 @@ void MVX_cmd_DbgGetMode(Meve&, MvxOps_DbgGetMode& ops) { ops.IntVar<0>().Store(A
 
 void MVX_cmd_Popup(Meve& m, MvxOps_Popup& ops) {
   char caption[256];
-  std::snprintf(caption, sizeof caption, "Popup : %s (bank%d)", m.GetBankName(), m.bank);
+  std::snprintf(caption, sizeof caption, "Popup : %s (bank%d)", m.GetBankName(), m.bank());
   ReportMessage(caption, ops.Text<0>().c_str());
 }
 

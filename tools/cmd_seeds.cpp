@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,17 @@
 #include "core/env.h"
 #include "core/mime_format.h"
 #include "core/pkgf_format.h"
+#include "core/save_game.h"
 #include "core/tpx_load_format.h"
 #include "installer/a_install/setup_disc.h"
 #include "model/calendar.h"
+#include "model/chara_man.h"
 #include "model/musume.h"
 #include "model/oya.h"
 #include "platform/audio_wav.h"
 #include "platform/image.h"
 #include "script/mev_asm.h"
+#include "script/meve_sys.h"
 #include "tools/commands.h"
 #include "tools/table_text.h"
 #include "tools/tool_io.h"
@@ -136,6 +140,25 @@ Bytes SetupTga(int type) {
   return b;
 }
 
+// A save file of a new game with the calendar, the characters and the script work area, as the
+// save_file fuzz program loads it.
+Bytes SaveFile() {
+  Calendar calendar;
+  cCalendar = &calendar;
+  auto chara = std::make_unique<CharaMan>();
+  cCharaMan = chara.get();
+  MEVEinit();
+  cMusume->SetFamilyName("Abe");
+  cMusume->SetGivenName("Kazu");
+  cMeveSys->Poke(138, 5);
+  Bytes file = SaveGameBytes();
+  MEVEterm();
+  cCharaMan = nullptr;
+  chara.reset();
+  cCalendar = nullptr;
+  return file;
+}
+
 Bytes Disc() {
   setup_disc_header h;
   std::strcpy(h.company, "MORVEL");
@@ -212,6 +235,7 @@ std::map<std::string, std::vector<Bytes>> Seeds() {
   Musume().Save(girl);
   Oya().Save(parent);
   s["save"] = {cal.Bytes(), girl.Bytes(), parent.Bytes()};
+  s["save_file"] = {SaveFile()};
   s["script"] = {Script(false), Script(true)};
   s["disc"] = {Disc()};
   s["setup_picture"] = {SetupTga(2), SetupTga(1), SetupTga(10)};

@@ -1,5 +1,6 @@
 // The window manager's save block: the custom status window's 68 bytes, written and read whether or
-// not that window is open, so the blocks after it in the save file never shift.
+// not that window is open, so the blocks after it in the save file never shift; and that window's
+// refresh after a load and its reset for a new game.
 #include "core/save_transfer.h"
 #include "model/musume_codes.h"
 #include "windows/base_win.h"
@@ -39,4 +40,19 @@ int WinMan::LoadCstWin(ByteReader& r) {
     return result;
   }
   return LoadCells(cst_block_, r, 0xFFFF);
+}
+
+int WinMan::RefreshCstWin() {
+  BaseWin* win = nullptr;
+  auto* cst = SearchKind(kCstKind, &win) == 0 ? dynamic_cast<CstSaveBlock*>(win) : nullptr;
+  return cst ? cst->RefreshIcons() : 0;
+}
+
+int WinMan::ResetCstWin() {
+  // The kept block is where the next custom status window starts: an earlier game's layout must not
+  // carry into the new one.
+  cst_block_ = CstDefaultBlock();
+  BaseWin* win = nullptr;
+  auto* cst = SearchKind(kCstKind, &win) == 0 ? dynamic_cast<CstSaveBlock*>(win) : nullptr;
+  return cst ? cst->Reset() : 0;
 }

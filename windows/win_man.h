@@ -64,6 +64,11 @@ class WinMan {
   static int GetLabelPos(int code, int* x, int* y);
   int SaveCstWin(ByteWriter& w);
   int LoadCstWin(ByteReader& r);
+  // After a load: the open custom status window redraws the daughter's name and icons (none open:
+  // nothing to draw).
+  int RefreshCstWin();
+  // A new game: the open custom status window takes the new-game layout, and so does the kept block.
+  int ResetCstWin();
   int ShowCstWin();
   int HideCstWin();
   // The block kept while no custom status window is open (the one last loaded, else the new-game
@@ -114,7 +119,8 @@ extern int32_t CalWinHandle;
 extern int32_t CmdBarWinHandle;
 extern int32_t CstWinHandle;
 
-// The custom status window's side of its save block (the window of kind 2 implements it).
+// The custom status window's side of its save block, and the refresh and reset that loading and a new
+// game ask of it (the window of kind 2 implements it).
 class CstSaveBlock {
  public:
   static constexpr int kWords = 17;  // 68 bytes
@@ -123,6 +129,8 @@ class CstSaveBlock {
   virtual int Load(ByteReader& r) = 0;  // reads exactly 68 bytes
   virtual int ShowAtRemembered() = 0;
   virtual int HideOffScreen() = 0;
+  virtual int RefreshIcons() = 0;
+  virtual int Reset() = 0;
 };
 // The new-game layout of that block.
 std::array<int32_t, CstSaveBlock::kWords> CstDefaultBlock();

@@ -216,6 +216,42 @@ TEST(Disk, CdRomMountsAndDriveLetters) {
   EXPECT_EQ(plat::MapDrivePath("relative"), "relative");
 }
 
+// The drop-down list keeps its items sorted without regard to letter case, an equal item after the
+// ones there; selecting an item makes it the text, which a script may still replace.
+TEST(Dialog, DropDownListsKeepTheirItemsSorted) {
+  ASSERT_TRUE(plat::SetDialogScript("press 1"));
+  plat::DialogTemplate t;
+  t.id = 43;
+  t.controls = {{5, plat::ControlKind::ComboList, "", {1, 1, 50, 10}},
+                {6, plat::ControlKind::Edit, "", {1, 12, 50, 10}},
+                {1, plat::ControlKind::DefaultButton, "OK", {1, 20, 20, 10}}};
+  std::vector<int> indexes;
+  std::vector<std::string> items;
+  std::string text;
+  auto proc = [&](plat::Window* w, plat::WinMsg msg, int id, plat::Painter*) {
+    if (msg == plat::WinMsg::Init) {
+      for (const char* s : {"b:\\Save01", "B:\\save00", "a", "b:\\save01", "C"})
+        indexes.push_back(plat::ListAddItem(w, 5, s));
+      indexes.push_back(plat::ListAddItem(w, 6, "not a list"));
+      EXPECT_TRUE(plat::ListSelectItem(w, 5, 2));
+      EXPECT_FALSE(plat::ListSelectItem(w, 5, 5));
+      EXPECT_FALSE(plat::ListSelectItem(w, 6, 0));
+      EXPECT_EQ(plat::ListItemCount(w, 6), 0);
+      EXPECT_EQ(plat::ListItemText(w, 5, -1), "");
+    }
+    if (msg == plat::WinMsg::Command && id == 1) {
+      for (int i = 0; i < plat::ListItemCount(w, 5); ++i) items.push_back(plat::ListItemText(w, 5, i));
+      text = plat::GetItemText(w, 5);
+      plat::EndDialog(w, 1);
+    }
+    return true;
+  };
+  EXPECT_EQ(plat::RunModalDialog(t, nullptr, proc), 1);
+  EXPECT_EQ(indexes, (std::vector<int>{0, 0, 0, 3, 4, -1}));
+  EXPECT_EQ(items, (std::vector<std::string>{"a", "B:\\save00", "b:\\Save01", "b:\\save01", "C"}));
+  EXPECT_EQ(text, "b:\\Save01");
+}
+
 TEST(Dialog, ScriptStepsDriveModalDialogsInOrder) {
   ASSERT_TRUE(plat::SetDialogScript("10=first text,press 1;press 7,press 1;20=ignored"));
   plat::DialogTemplate t;

@@ -227,6 +227,8 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
       {"1 menu 70000", "line 1"},
       {"1 close now", "line 1"},
       {"1 activate 2", "line 1"},
+      {"1 app", "line 1"},
+      {"1 app 20000", "line 1"},
       {"1 fly", "line 1"},
   };
   for (const auto& [text, where] : cases) {
@@ -270,7 +272,9 @@ TEST(InputScript, EachFramePostsItsEventsAsWindowMessages) {
                    "8 menu 40001\n"
                    "9 close\n"
                    "10 activate 0\n"
-                   "10 activate 1\n",
+                   "10 activate 1\n"
+                   "11 app 8\n"
+                   "11 app 9\n",
                    &error))
       << error;
   using namespace plat;
@@ -289,7 +293,8 @@ TEST(InputScript, EachFramePostsItsEventsAsWindowMessages) {
       {8, {{kMsgCommand, 40001, 0}}},
       {9, {{kMsgSysCommand, kSysCmdClose, 0}}},
       {10, {{kMsgActivate, 0, 0}, {kMsgActivate, 1, 0}}},
-      {11, {}},
+      {11, {{kMsgApp + 8, 0, 0}, {kMsgApp + 9, 0, 0}}},
+      {12, {}},
   };
   for (const auto& [frame, posted] : want) {
     script.PostFrame(frame);

@@ -298,6 +298,35 @@ TEST(Reload, RunningBankContinuesAtItsPositionAndLoadRestarts) {
   EXPECT_NE(cMeveSys->GetBank(7), nullptr);
 }
 
+// A bank that gets other contents while a sub-context waits in it: the context goes on in what the bank
+// holds now (code and pool strings), whoever replaced it; a freed bank stops it with the unknown-
+// instruction box.
+TEST(Reload, ASubContextReadsWhatItsBankHoldsNow) {
+  ScriptHarness h;
+  ASSERT_TRUE(h.LoadSource(2, "a", "S$ = \"ab\"\nWait 1\nS$ = \"cd\"\nWait 1\nPOKE 0, 1"));
+  int handle = 0;
+  ASSERT_EQ(cMeveSys->RunSub(&handle, 2), 0);
+  h.Frame();
+  EXPECT_EQ(h.StrVar("S$"), "ab");
+
+  // Context 0 runs first in the frame and replaces bank 2 by a file of the same layout.
+  h.Install("b", ScriptHarness::Compile("S$ = \"ab\"\nWait 1\nS$ = \"xyz\"\nWait 1\nPOKE 1, 1"));
+  ASSERT_TRUE(h.LoadSource(0, "m", "LOAD \"b\", 2"));
+  ASSERT_EQ(cMeveSys->Run(0), 0);
+  h.now += 1000;
+  h.Frames(2);  // the wait ends, then the context goes on
+  EXPECT_EQ(h.StrVar("S$"), "xyz");
+  EXPECT_TRUE(h.boxes.boxes.empty()) << h.BoxLog();
+
+  ASSERT_EQ(cMeveSys->FreeBank(2), 0);
+  h.now += 1000;
+  h.Frame();
+  EXPECT_EQ(cMeveSys->IsRunningSub(handle), 0);
+  EXPECT_EQ(h.Peek(0), 0);
+  EXPECT_EQ(h.Peek(1), 0);
+  ASSERT_EQ(h.boxes.boxes.size(), 1u) << h.BoxLog();
+  EXPECT_EQ(h.boxes.boxes[0].TextUtf8().rfind("無法處理的指令", 0), 0u);
+}
 TEST(Variables, NamesTablesAndClear) {
   ScriptHarness h;
   MeveVarInt* a = cMeveSys->GetVI("ABCDEFGHIJKLMNOPQRST_one");

@@ -9,8 +9,7 @@
   BUILT(debug_dialog, RunDebugStatusDialog)          \
   BUILT(export_dialog, RunExportDialog)              \
   BUILT(import_dialog, RunImportDialog)              \
-  BUILT(calendar_loaded, CalendarWinRedraw)          \
-  UNBUILT(room_item_symbols, RoomUpdateItemSymbols)
+  BUILT(calendar_loaded, CalendarWinRedraw)
 // clang-format on
 
 namespace {

@@ -18,7 +18,6 @@ struct OwnerHooks {
   void (*export_dialog)();                // the save-export dialog, modal
   void (*import_dialog)();                // the save-import dialog, modal
   void (*calendar_loaded)();              // the calendar window redraws its date after a load
-  void (*room_item_symbols)();            // the room redraws its item symbols after the owned items changed
 };
 
 extern OwnerHooks gOwnerHooks;

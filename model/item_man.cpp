@@ -8,13 +8,13 @@
 
 #include "core/byte_stream.h"
 #include "core/message.h"
-#include "core/owner_hooks.h"
 #include "core/pkgf.h"
 #include "core/save_transfer.h"
 #include "core/str.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/musume.h"
+#include "model/room_scene.h"
 #include "platform/big5.h"
 #include "script/meve_sys.h"
 
@@ -31,7 +31,7 @@ int Copy(const std::string& text, char* buffer, size_t cap) {
 }
 
 void RefreshRoomItems() {
-  if (gOwnerHooks.room_item_symbols) gOwnerHooks.room_item_symbols();
+  if (cRoomScene) cRoomScene->UpdateItemSymbols();
 }
 
 std::string Quoted(const std::vector<std::string>& f, size_t i) {

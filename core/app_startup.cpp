@@ -36,7 +36,9 @@
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
+#include "model/item_man.h"
 #include "model/room_scene.h"
+#include "model/sch_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -167,10 +169,7 @@ namespace {
 
 // In creation order; their places in the code below are marked "not built yet".
 constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
-    {"SchMan", "Calendar", "~CharaMan"},   // the schedule manager
-    {"BouData", "MimeCtrl", "~TimerMan"},  // adventure progress
-    {"ItemMan", "CharaMan", "~Tips"},      // the item manager, then its item list
-    {"SpotMan", "MEVEinit", "MEVEterm"},   // the places, then their list
+    {"SpotMan", "MEVEinit", "MEVEterm"},  // the places, then their list
 };
 
 }  // namespace
@@ -251,11 +250,11 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("Tsks", cTsks);
   Create("HitAreaMan", cHitAreaMan);
   Create("Calendar", cCalendar);
-  // Not built yet: the schedule manager.
+  Create("SchMan", cSchMan);
   Create("MimeCtrl", cMimeCtrl);
-  // Not built yet: adventure progress.
+  Create("BouData", cBouData);
   Create("CharaMan", cCharaMan);
-  // Not built yet: the item manager.
+  Create("ItemMan", cItemMan);
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
   Create("Bdy", cBdy);
@@ -287,9 +286,9 @@ void AppTeardown() {
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);
-  // Not built yet: the item manager.
+  Destroy("~ItemMan", cItemMan);
   Destroy("~CharaMan", cCharaMan);
-  // Not built yet: the schedule manager.
+  Destroy("~SchMan", cSchMan);
   Destroy("~HitAreaMan", cHitAreaMan);
   Destroy("~Tsks", cTsks);  // deletes every task still in its slots; their destructors may still search it
   Destroy("~MimeCtrl", cMimeCtrl);
@@ -300,7 +299,7 @@ void AppTeardown() {
   delete lpcSndMan;
   lpcSndMan = nullptr;
   Destroy("~TimerMan", cTimerMan);
-  // Not built yet: adventure progress.
+  Destroy("~BouData", cBouData);
   Step("VPterm");
   VPterm();
   Step("SPRterm");

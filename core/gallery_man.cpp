@@ -16,29 +16,6 @@ namespace {
 
 constexpr int kLineSize = 512;
 
-// The comma-separated fields of a decoded line. A comma inside double quotes belongs to its field;
-// Big5 pairs are stepped over whole so that a trail byte is never taken for punctuation.
-std::vector<std::string> SplitFields(const char* line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; line[i]; ++i) {
-    auto c = static_cast<unsigned char>(line[i]);
-    if (plat::IsBig5Lead(c) && line[i + 1]) {
-      fields.back() += line[i];
-      fields.back() += line[++i];
-      continue;
-    }
-    if (c == '"') quoted = !quoted;
-    if (c == ',' && !quoted) {
-      fields.emplace_back();
-      continue;
-    }
-    if (c == '\r' || c == '\n') continue;
-    fields.back() += static_cast<char>(c);
-  }
-  return fields;
-}
-
 int16_t SizeClass(char letter) {
   switch (letter) {
     case 'L':
@@ -71,7 +48,7 @@ void GalleryMan::ReadTable() {
   while (!PKGFfeof(file) && total_ < kMaxEntries) {
     if (!PKGFfgets(line, sizeof line, file)) break;
     STRdecodeLine(line);
-    std::vector<std::string> fields = SplitFields(line);
+    std::vector<std::string> fields = StrSplitFields(line);
     int id = 0;
     STRgetInt(fields[0].c_str(), &id);
     const int category = id / 1000;

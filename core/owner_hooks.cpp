@@ -6,7 +6,7 @@
 #define CV5_OWNER_HOOKS(BUILT, UNBUILT)              \
   BUILT(any_body_moving, BdyIsAnyMoving)             \
   UNBUILT(event_picture_active, MVX_TxmIsActive)     \
-  UNBUILT(debug_dialog, RunDebugStatusDialog)        \
+  BUILT(debug_dialog, RunDebugStatusDialog)          \
   BUILT(export_dialog, RunExportDialog)              \
   BUILT(import_dialog, RunImportDialog)              \
   BUILT(calendar_loaded, CalendarWinRedraw)

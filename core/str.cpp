@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/big5.h"
 
@@ -199,4 +201,27 @@ std::string StrDecodeLine(std::string_view stored) {
   std::string out(stored);
   for (char& c : out) c = static_cast<char>(StrDecodeByte(static_cast<unsigned char>(c)));
   return out;
+}
+
+// The comma-separated fields of a decoded line. A comma inside double quotes belongs to its field;
+// Big5 pairs are stepped over whole so that a trail byte is never taken for punctuation.
+std::vector<std::string> StrSplitFields(const char* line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; line[i]; ++i) {
+    auto c = static_cast<unsigned char>(line[i]);
+    if (plat::IsBig5Lead(c) && line[i + 1]) {
+      fields.back() += line[i];
+      fields.back() += line[++i];
+      continue;
+    }
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) {
+      fields.emplace_back();
+      continue;
+    }
+    if (c == '\r' || c == '\n') continue;
+    fields.back() += static_cast<char>(c);
+  }
+  return fields;
 }

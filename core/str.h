@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 int STRskipSpace(const char* text);
 int STRgetInt(const char* text, int* out);
@@ -26,3 +27,6 @@ unsigned char StrEncodeByte(unsigned char b);
 unsigned char StrDecodeByte(unsigned char b);
 std::string StrEncodeLine(std::string_view plain);
 std::string StrDecodeLine(std::string_view stored);
+// The comma-separated fields of a decoded line; a comma inside double quotes belongs to its field and
+// Big5 pairs are stepped over whole. CR and LF are dropped.
+std::vector<std::string> StrSplitFields(const char* line);

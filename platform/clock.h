@@ -21,4 +21,11 @@ void SetFixedStepTick(uint64_t tick);
 void AdvanceFixedStepTick(uint64_t ticks = 1);
 uint64_t FixedStepTick();
 
+// The local date and time of day. With the fixed step on it is 2000-01-01 00:00:00 plus the seconds
+// of the ticks run, so reports that print it are reproducible.
+struct LocalDateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+LocalDateTime LocalNow();
+
 }  // namespace plat

@@ -181,9 +181,11 @@ Control* FindList(Window* w, int id) {
   return c && c->kind == ControlKind::ComboList ? c : nullptr;
 }
 
-// What a scripted run shows of a dialog's lists, once it has filled them.
+// What a scripted run shows of a dialog's lists and read-only texts, once it has filled them.
 void LogLists(const Window* w) {
   for (const Control& c : w->controls) {
+    if (c.kind == ControlKind::ReadOnlyText)
+      std::fprintf(stderr, "dialog: %d text %d:\n%s\n", w->id, c.id, Big5ToUtf8(c.text).c_str());
     if (c.kind != ControlKind::ComboList) continue;
     std::string line =
         "dialog: " + std::to_string(w->id) + " list " + std::to_string(c.id) + ": " + Big5ToUtf8(c.text) + " [";

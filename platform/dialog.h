@@ -2,7 +2,8 @@
 // dialogs described in code by their control ids, child buttons, and paint procedures that draw
 // pictures and text into a Painter. Promises: a window procedure receives Init, Command, Paint and
 // Close; painting happens only in PumpMessages (and in a modal loop), for windows that were invalidated;
-// every modal dialog shown is logged to standard error as "dialog: ID TITLE" (UTF-8). Headless
+// every modal dialog shown is logged to standard error as "dialog: ID TITLE" (UTF-8), followed by the
+// text of its read-only text fields as "dialog: ID text CONTROL:" and the lines. Headless
 // (CV5_HEADLESS=1) nothing is shown: modal dialogs follow the CV5_DIALOG steps, and with none left they
 // are closed. With a display the same windows are drawn on SDL2 with Dear ImGui (dialog_screen.cpp).
 // Texts are Big5; native paths are UTF-8.
@@ -22,8 +23,8 @@ struct Rect {
 };
 
 // ComboList: a drop-down list with an editable text, its items kept sorted (letter case aside). Icon:
-// the program's icon.
-enum class ControlKind { Edit, Button, DefaultButton, Label, FolderList, ComboList, Icon };
+// the program's icon. ReadOnlyText: a multi-line, read-only, scrolling text field.
+enum class ControlKind { Edit, Button, DefaultButton, Label, FolderList, ComboList, Icon, ReadOnlyText };
 
 struct Control {
   int id = 0;

@@ -192,6 +192,11 @@ class SdlScreen : public ScreenBackend {
           if (ImGui::Button((label + "##b").c_str(), size) && interactive) PostCommand(w, c.id);
           break;
         case ControlKind::Label: ImGui::TextUnformatted(label.c_str()); break;
+        case ControlKind::ReadOnlyText: {
+          std::string& buf = EditBuffer(w, c);
+          ImGui::InputTextMultiline("##text", buf.data(), buf.size(), size, ImGuiInputTextFlags_ReadOnly);
+          break;
+        }
         case ControlKind::FolderList: DrawFolderList(w, c, size, interactive); break;
         case ControlKind::ComboList: DrawComboList(w, c, size, interactive); break;
         case ControlKind::Icon: DrawIcon(size); break;

@@ -35,7 +35,10 @@
 #include "core/tsks.h"
 #include "core/tsks_task.h"
 #include "core/vp.h"
+#include "model/bou_data.h"
 #include "model/calendar.h"
+#include "model/item_man.h"
+#include "model/sch_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
@@ -163,8 +166,9 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   std::vector<int> fading;
   probe.on_main = [&](int frame) {
     if (frame == 1) {
-      managers_seen = cGalleryMan && cFontSet && lpcSndMan && cTsks && cHitAreaMan && cCalendar && cMimeCtrl &&
-                      cWinMan && cTexMan && cMscsr && cTips && cMeveSys && cTimerMan && VPisPlay() == 0;
+      managers_seen = cGalleryMan && cFontSet && lpcSndMan && cTsks && cHitAreaMan && cCalendar && cSchMan &&
+                      cMimeCtrl && cBouData && cItemMan && cWinMan && cTexMan && cMscsr && cTips && cMeveSys &&
+                      cTimerMan && VPisPlay() == 0;
       if (lpcSndMan)
         volumes = {lpcSndMan->GetMasterVolume(), lpcSndMan->GetMusicVolume(), lpcSndMan->GetSeVolume(),
                    lpcSndMan->GetVoiceVolume()};
@@ -177,12 +181,12 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   const std::vector<std::string> want = {
       // Start-up.
       "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
-      "HitAreaMan", "Calendar", "MimeCtrl", "CharaMan", "WinMan", "TexMan", "Bdy", "RoomScene", "Mscsr", "Tips",
-      "MEVEinit", "Tsks::Create(0x70)",
+      "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "CharaMan", "ItemMan", "WinMan", "TexMan", "Bdy",
+      "RoomScene", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~Bdy", "~RoomScene", "~Mscsr", "~WinMan", "~Tips", "~CharaMan", "~HitAreaMan", "~Tsks", "~MimeCtrl",
-      "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease",
-      "~FontSet", "window",
+      "MEVEterm", "~Bdy", "~RoomScene", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan", "~HitAreaMan",
+      "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm",
+      "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);

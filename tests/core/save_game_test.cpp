@@ -17,10 +17,14 @@
 #include "core/app.h"
 #include "core/byte_stream.h"
 #include "core/save_transfer.h"
+#include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
+#include "model/cvx_yotei.h"
+#include "model/item_man.h"
 #include "model/musume.h"
 #include "model/oya.h"
+#include "model/sch_man.h"
 #include "model/tomodachi.h"
 #include "platform/big5.h"
 #include "platform/random.h"
@@ -65,6 +69,9 @@ class SaveGameTest : public testing::Test {
     cCalendar = &calendar_;
     chara_ = std::make_unique<CharaMan>();
     cCharaMan = chara_.get();
+    cItemMan = &items_;
+    cSchMan = &schedule_;
+    cBouData = &adventure_;
     cWinMan = &winman_;
     MEVEinit();
     App.LastSaveVersion = -1;
@@ -77,6 +84,9 @@ class SaveGameTest : public testing::Test {
   void TearDown() override {
     MEVEterm();
     cWinMan = nullptr;
+    cBouData = nullptr;
+    cSchMan = nullptr;
+    cItemMan = nullptr;
     cCharaMan = nullptr;
     chara_.reset();
     cCalendar = nullptr;
@@ -96,6 +106,16 @@ class SaveGameTest : public testing::Test {
     ASSERT_EQ(cCharaMan->GetFriend(0x6603, &f), 0);
     f->SetParam(Tomodachi::kCloseness, 100 * seed);
     for (int cell : {0, 138, 420, 1023}) cMeveSys->Poke(cell, cell * 7 + seed);
+    // Items, plans and an appointment, the adventure's areas and defeats.
+    items_.AddItem(81, seed);
+    items_.AddItem(3100 + seed, 2);
+    schedule_.SetPlanDay(1 + seed, 1001, 2000 + seed, 3);
+    schedule_.BuildRunPlan();
+    schedule_.CountRepeats();
+    schedule_.Yotei().SetEntryYotei(0x6603, 2002 + seed, 7, 1, 17, "ed100", B5("約會"), 8000 + seed);
+    adventure_.VisitArea(2 + seed);
+    adventure_.CountArea(2 + seed);
+    for (int i = 0; i < seed; ++i) adventure_.CountDefeat(61);
     std::array<int32_t, CstSaveBlock::kWords> layout = CstDefaultBlock();
     layout[0] = 0x300 + seed;
     layout[12] = 100 + seed;
@@ -119,8 +139,8 @@ class SaveGameTest : public testing::Test {
   }
 
   // Where each block of a saved game begins, and its end: the calendar, the characters (the
-  // daughter, the parent, each friend, each prince, the snapshot), the work area and the status
-  // layout.
+  // daughter, the parent, each friend, each prince, the snapshot), the owned items, the work area, the
+  // schedule, the status layout and the adventure.
   static std::vector<size_t> Boundaries() {
     std::vector<size_t> at = {kSaveHeaderSize};
     auto add = [&](size_t n) { at.push_back(at.back() + n); };
@@ -132,14 +152,20 @@ class SaveGameTest : public testing::Test {
     for (int i = 0; i < Characters::kFriends; ++i) add(Tomodachi::kSaveSize);
     for (int i = 0; i < Characters::kPrinces; ++i) add(kProfileRecord);
     add(ParamSnapshot::kSaveSize);
+    add(4 + 8 * static_cast<size_t>(cItemMan->Box().Size()));
     add(4096);
+    add(772 + 64 * static_cast<size_t>(cSchMan->ItemCount()) + 41472);
     add(68);
+    add(480);
     return at;
   }
 
   TempDir dir_;
   Calendar calendar_;
   std::unique_ptr<CharaMan> chara_;
+  ItemMan items_;
+  SchMan schedule_;
+  BouData adventure_;
   BareWinMan winman_;
 };
 
@@ -233,6 +259,18 @@ TEST_F(SaveGameTest, AGameSavedChangedAndLoadedIsTheSavedGameAgain) {
   cCharaMan->GetFriend(0x6603, &f);
   f->GetParam(Tomodachi::kCloseness, &v);
   EXPECT_EQ(v, 100);
+  EXPECT_EQ(items_.GetCount(81), 1);
+  EXPECT_EQ(items_.GetCount(3101), 2);
+  EXPECT_EQ(items_.GetCount(3102), 0);
+  EXPECT_EQ(schedule_.WeekPlan()[1][1], 2001);
+  EXPECT_EQ(schedule_.WeekPlan()[2][0], 4000);
+  int code = 0;
+  EXPECT_EQ(schedule_.Yotei().GetEntryAt(2003, 7, 1, 17, nullptr, &code, nullptr, nullptr), 0);
+  EXPECT_EQ(code, 8001);
+  EXPECT_EQ(schedule_.Yotei().GetEntryAt(2004, 7, 1, 17, nullptr, nullptr, nullptr, nullptr), 0xffff);
+  EXPECT_EQ(adventure_.GetAreaCount(3), 1);
+  EXPECT_EQ(adventure_.GetAreaCount(4), 0);
+  EXPECT_EQ(adventure_.GetDefeatCount(61), 1);
   ASSERT_EQ(SaveGame(2), 0);
   EXPECT_EQ(ReadSlot(2), saved) << "a second save gives the same bytes";
   EXPECT_FALSE(fs::exists(SlotFile(1) + ".tmp"));
@@ -277,6 +315,12 @@ TEST_F(SaveGameTest, VersionLettersAndTheOlderFormAreReadAsTheHeaderSays) {
   const size_t parent_end = Boundaries()[3];
   Bytes older(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(parent_end - 32));
   older.insert(older.end(), good.begin() + static_cast<std::ptrdiff_t>(parent_end), good.end());
+  // Files of version 0 also hold no last plan and no repeat counts in the schedule block (after the
+  // run and week plans).
+  const size_t schedule_at = Boundaries()[22] - 32;
+  Bytes oldest(older);
+  oldest.erase(oldest.begin() + static_cast<std::ptrdiff_t>(schedule_at + 384),
+               oldest.begin() + static_cast<std::ptrdiff_t>(schedule_at + 768));
   struct Case {
     const char* start;
     bool older;
@@ -295,7 +339,7 @@ TEST_F(SaveGameTest, VersionLettersAndTheOlderFormAreReadAsTheHeaderSays) {
       {"XYZ", false, kSaveFailed, 0},
   };
   for (const Case& c : cases) {
-    Bytes file = c.older ? older : good;
+    Bytes file = !c.older ? good : c.version == 0 ? oldest : older;
     std::memcpy(file.data(), c.start, 3);
     WriteSlot(3, file);
     App.LastSaveVersion = -1;
@@ -484,6 +528,13 @@ TEST_F(SaveGameTest, ANewGameStartsFromTheNewGameState) {
     EXPECT_EQ(v, 0) << cell;
   }
   EXPECT_EQ(CountingCstWin::resets, 1);
+  // The new game's items, an empty plan and the appointments set up afresh.
+  EXPECT_EQ(items_.Box().Size(), 2);
+  EXPECT_EQ(items_.GetCount(80), 1);
+  EXPECT_EQ(items_.GetCount(81), 1);
+  for (const auto& row : schedule_.WeekPlan())
+    for (int cell : row) EXPECT_EQ(cell, 4000);
+  EXPECT_EQ(schedule_.Yotei().UsedCount(), 338);
   cWinMan->Delete(handle);
   // The layout kept for the next status window is the new game's, not the last loaded one's.
   EXPECT_EQ(winman_.CstBlock(), CstDefaultBlock());

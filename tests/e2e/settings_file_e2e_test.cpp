@@ -87,4 +87,20 @@ TEST_F(ProgramRun, EndInDebugModeLogsThePopupSwitchBoxes) {
   EXPECT_LT(first, second);
 }
 
+TEST_F(ProgramRun, HomeInDebugModeShowsTheStatusReport) {
+  game.Write("db.txt", std::string(B5("西川大橋")) + "\r\n");
+  ASSERT_EQ(Run(10, "3 key down Home\n3 key up Home\n"), 0) << game.Read("log.txt");
+  const std::string log = game.Read("log.txt");
+  const size_t dialog = log.find("dialog: 103 對話框\n");
+  const size_t text = log.find("dialog: 103 text 1003:\n");
+  ASSERT_NE(dialog, std::string::npos) << log;
+  ASSERT_NE(text, std::string::npos) << log;
+  EXPECT_LT(dialog, text);
+  // The report's first line carries the game's date and the clock of the fixed step, then its sections.
+  EXPECT_NE(log.find("歲)-----遊戲內的日期：2001/04/08（", text), std::string::npos) << log;
+  EXPECT_NE(log.find("除錯日期：2000/01/01 00:00\r\n", text), std::string::npos) << log;
+  for (const char* section : {"身體參數", "女兒的戰鬥評價", "才藝班的累積評價", "peek/poke區域", "旗標區域"})
+    EXPECT_NE(log.find(section, text), std::string::npos) << section;
+}
+
 }  // namespace

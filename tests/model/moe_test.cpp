@@ -12,6 +12,7 @@
 #include "core/spr.h"
 #include "core/tpx.h"
 #include "model/chara_man.h"
+#include "model/item_man.h"
 #include "model/musume_codes.h"
 #include "model/shumi.h"
 #include "platform/random.h"
@@ -103,6 +104,12 @@ TEST_F(MoeTest, OnlyUsableRecordsAreCandidates) {
   EXPECT_EQ(list[0], 0);
   EXPECT_EQ(list[1], 4);
   EXPECT_EQ(moe.Table().FindActions(2, list), 1);
+  ItemMan items;  // item 2600 owned: its record joins
+  cItemMan = &items;
+  items.AddItem(2600, 1);
+  EXPECT_EQ(moe.Table().FindActions(1, list), 3);
+  EXPECT_EQ(list[1], 1);
+  cItemMan = nullptr;
   EXPECT_EQ(moe.Table().FindActions(3, list), 0);
   MoeAction rec{};
   EXPECT_EQ(moe.Table().GetAction(6, &rec), 8450);

@@ -17,6 +17,7 @@
 #include "core/tex_base.h"
 #include "core/tpx.h"
 #include "core/tsks_task.h"
+#include "model/item_man.h"
 #include "model/moe.h"
 #include "model/room.h"
 #include "model/room_parts.h"
@@ -148,6 +149,36 @@ TEST_F(RoomSceneTest, ALoadChoosesThePostersAgain) {
   LoadGame(99);  // no such slot: the load fails, the room still follows the game as it stands
   cRoomScene = nullptr;
   EXPECT_EQ(scene.GetRoom()->Poster()->Shown(), 12);
+}
+
+TEST_F(RoomSceneTest, OwnedOrnamentsShowTheirSymbolsWhileTheRoomIsLive) {
+  ItemMan items;
+  cItemMan = &items;
+  cRoomScene = &scene;
+  Step();
+  RoomItemSymbols* symbols = scene.GetRoom()->Symbols();
+  auto shown = [&](int i) {
+    int32_t sprite = 0;
+    cMimeCtrl->GetBankSprite(symbols->Anim(i), 0, &sprite);
+    SprRec* r = nullptr;
+    SPRgetPtr(sprite, &r);
+    return r && r->visible && cMimeCtrl->IsPlaying(symbols->Anim(i), 0);
+  };
+  items.AddItem(1602, 1);  // frozen: owned, not shown
+  EXPECT_EQ(symbols->Owned(1), 1);
+  EXPECT_FALSE(shown(1));
+  scene.ActivateRoom(0);
+  EXPECT_TRUE(shown(1));
+  for (int i : {0, 2, 3}) EXPECT_FALSE(shown(i)) << i;
+  items.AddItem(2601, 1);
+  EXPECT_TRUE(shown(2));
+  items.SubItem(1602, 1);
+  EXPECT_FALSE(shown(1));
+  EXPECT_TRUE(shown(2));
+  scene.DeactivateRoom();
+  EXPECT_FALSE(shown(2));
+  cRoomScene = nullptr;
+  cItemMan = nullptr;
 }
 
 // ---- a whole run of the program, in-process and headless

@@ -12,11 +12,15 @@
 #include "core/env.h"
 #include "core/flag_array.h"
 #include "core/save_transfer.h"
+#include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
+#include "model/cvx_yotei.h"
+#include "model/item_man.h"
 #include "model/musume.h"
 #include "model/oya.h"
 #include "model/profile.h"
+#include "model/sch_man.h"
 #include "model/shumi.h"
 #include "model/skill.h"
 #include "platform/big5.h"
@@ -252,6 +256,54 @@ struct SettingsRow {
   }
 };
 
+struct ItemManRow {
+  using Type = ItemMan;
+  static void Fill(ItemMan& m, int seed) {
+    m.AddItem(81, seed);
+    m.AddItem(3100 + seed, 2);
+    m.AddItem(seed == 1 ? 5001 : 20, 150);
+  }
+  // The owned-id count lies in 0..256.
+  static std::vector<Bytes> Refused(const Bytes& good) { return {WithI32(good, 0, -1), WithI32(good, 0, 257)}; }
+};
+
+struct BouDataRow {
+  using Type = BouData;
+  static void Fill(BouData& b, int seed) {
+    b.CountArea(seed);
+    b.CountArea(5);
+    b.VisitArea(2 + seed);
+    for (int i = 0; i < seed; ++i) b.CountDefeat(61);
+    b.CountDefeat(seed);
+  }
+};
+
+struct CvxYoteiRow {
+  using Type = CvxYotei;
+  static void Fill(CvxYotei& y, int seed) {
+    y.SetEntryYotei(0x6601 + seed, 2001, 6, 10 + seed, 17, seed == 1 ? "ed100" : "*", B5("約會"), 8000);
+  }
+};
+
+// The schedule block is the schedule manager's extra block.
+struct SchBlock {
+  SchMan s;
+  int Save(ByteWriter& w) const { return s.SaveExtra(w); }
+  int Load(ByteReader& r) { return s.LoadExtra(r); }
+};
+struct SchManRow {
+  using Type = SchBlock;
+  static void Fill(SchBlock& b, int seed) {
+    SchMan& s = b.s;
+    s.SetPlanDay(1 + seed, 1001, 2000 + seed, 3);
+    s.BuildRunPlan();
+    s.CountRepeats();
+    s.Yotei().SetEntryYotei(3, 2001, 7, seed, 10, "ei360", B5("藝能課程"), 2930);
+  }
+  // The item count may not be negative.
+  static std::vector<Bytes> Refused(const Bytes& good) { return {WithI32(good, 4 * 192, -1)}; }
+};
+
 // The daughter's and the parent's values read the date.
 struct CalendarScope {
   Calendar cal;
@@ -277,7 +329,8 @@ class SaveBlockContract : public testing::Test {
 };
 
 using Blocks = testing::Types<CellsRow, SettingsRow, CalendarRow, ProfileRow, SkillRow, ShumiRow, FlagArrayRow,
-                              ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, OujiRow, SnapshotRow, CharactersRow>;
+                              ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, OujiRow, SnapshotRow, CharactersRow,
+                              ItemManRow, BouDataRow, CvxYoteiRow, SchManRow>;
 TYPED_TEST_SUITE(SaveBlockContract, Blocks);
 
 TYPED_TEST(SaveBlockContract, LoadsWhatItSavedAndSavesTheSameBytes) {
@@ -315,7 +368,8 @@ TYPED_TEST(SaveBlockContract, ACutBlockChangesNothing) {
 // The blocks whose contents can be refused, with samples of refused contents.
 template <class Row>
 class RefusedSaveBlock : public SaveBlockContract<Row> {};
-using RefusingBlocks = testing::Types<FlagArrayRow, ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, CharactersRow>;
+using RefusingBlocks =
+    testing::Types<FlagArrayRow, ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, CharactersRow, ItemManRow, SchManRow>;
 TYPED_TEST_SUITE(RefusedSaveBlock, RefusingBlocks);
 
 TYPED_TEST(RefusedSaveBlock, ChangesNothing) {

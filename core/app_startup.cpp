@@ -39,6 +39,7 @@
 #include "model/item_man.h"
 #include "model/room_scene.h"
 #include "model/sch_man.h"
+#include "model/spot_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/device_trace.h"
@@ -165,16 +166,9 @@ void DbgCheckFile() {
   std::fclose(f);
 }
 
-namespace {
-
-// In creation order; their places in the code below are marked "not built yet".
-constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
-    {"SpotMan", "MEVEinit", "MEVEterm"},  // the places, then their list
-};
-
-}  // namespace
-
-std::span<const AppUnbuiltSingleton> AppUnbuiltSingletons() { return kUnbuiltSingletons; }
+// Every start-up singleton is built; a new one not built yet gets a row here, in creation order, and its
+// places in the code below are marked "not built yet".
+std::span<const AppUnbuiltSingleton> AppUnbuiltSingletons() { return {}; }
 
 int AppStartup(void* instance, int show_command, int* exit_code) {
   *exit_code = 0;
@@ -264,7 +258,9 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("Tips", cTips);
   Step("MEVEinit");
   MEVEinit();
-  // Not built yet: the places.
+  // The places, and their list at once.
+  Create("SpotMan", cSpotMan);
+  cSpotMan->LoadSpotList();
   // The boot task, the only task start-up makes.
   Step("Tsks::Create(0x70)");
   cTsks->Create(0x70);
@@ -280,7 +276,7 @@ void AppTeardown() {
   // The singletons in their teardown order; the places of those not built yet are marked as in start-up.
   Step("MEVEterm");
   MEVEterm();
-  // Not built yet: the places.
+  Destroy("~SpotMan", cSpotMan);
   Destroy("~Bdy", cBdy);
   Destroy("~RoomScene", cRoomScene);
   Destroy("~Mscsr", cMscsr);

@@ -181,4 +181,6 @@ void NewGameReset() {
     if (cSchMan->GetYotei(&yotei) == 0 && yotei) yotei->Setup();
   }
   if (cWinMan) cWinMan->ResetCstWin();
+  // Visits of an earlier play-through do not carry into the new one.
+  if (cSpotMan) cSpotMan->ClearCounters();
 }

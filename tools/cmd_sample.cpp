@@ -6,8 +6,10 @@
 //   .mm.txt   an animation in the text form of mm    -> .mm
 //   .mev      an event-script source                 -> .BBN
 //   .wav.txt  a tone: "tone HZ MS [RATE CHANNELS BITS]" -> .wav
+//   .i32.txt  fixed records: signed decimals, "at N" -> the name without .i32.txt (little-endian int32s)
 // Files ending in .md are notes and are skipped; any other file is an error.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -97,6 +99,49 @@ bool BuildTone(const std::string&, const std::string& text, std::vector<uint8_t>
   return true;
 }
 
+// Blank-separated signed decimals, each written as a little-endian int32; "at N" pads with zeros up to
+// the N-th value (never back); "#" starts a comment to the end of the line.
+bool BuildRecords(const std::string&, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    line = line.substr(0, line.find('#'));
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+      const bool at = word == "at";
+      if (at && !(in >> word)) {
+        *error = "line " + std::to_string(number) + ": 'at' needs a value index";
+        return false;
+      }
+      size_t used = 0;
+      long long v = 0;
+      try {
+        v = std::stoll(word, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != word.size() || v < INT32_MIN || v > INT32_MAX || (at && (v < 0 || v > (1 << 24)))) {
+        *error = "line " + std::to_string(number) + ": '" + word + "' is not a 32-bit value";
+        return false;
+      }
+      if (at) {
+        if (static_cast<size_t>(v) * 4 < out->size()) {
+          *error = "line " + std::to_string(number) + ": 'at " + word + "' goes back";
+          return false;
+        }
+        out->resize(static_cast<size_t>(v) * 4, 0);
+        continue;
+      }
+      const uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(v));
+      for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(u >> (8 * i)));
+    }
+  }
+  return true;
+}
+
 struct Kind {
   const char* source_end;
   const char* output_end;
@@ -104,7 +149,7 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {
     {".b.txt", ".b", BuildTable},  {".pic", ".bm", BuildPicture},   {".mm.txt", ".mm", BuildAnimation},
-    {".mev", ".BBN", BuildScript}, {".wav.txt", ".wav", BuildTone},
+    {".mev", ".BBN", BuildScript}, {".wav.txt", ".wav", BuildTone}, {".i32.txt", "", BuildRecords},
 };
 
 int RunSample(int argc, char** argv) {
@@ -148,7 +193,7 @@ int RunSample(int argc, char** argv) {
 
 cvtool::Registrar sample({"sample", "SRC OUTDIR",
                           "build the sample game's sources in SRC (tables .b.txt, picture recipes .pic, animations "
-                          ".mm.txt, scripts .mev, tones .wav.txt) into the game folder OUTDIR",
+                          ".mm.txt, scripts .mev, tones .wav.txt, records .i32.txt) into the game folder OUTDIR",
                           RunSample,
                           "  SRC      the source tree; by the end of each name:\n"
                           "             .b.txt    a text table (UTF-8 lines)               -> .b\n"
@@ -156,6 +201,7 @@ cvtool::Registrar sample({"sample", "SRC OUTDIR",
                           "             .mm.txt   an animation in the text form of mm      -> .mm\n"
                           "             .mev      an event-script source                   -> .BBN\n"
                           "             .wav.txt  'tone HZ MS [RATE CHANNELS BITS]'        -> .wav\n"
+                          "             .i32.txt  signed decimals and 'at N' (# comments)  -> int32 records\n"
                           "           files ending in .md are skipped; any other file is an error\n"
                           "  OUTDIR   the game folder the outputs go to, in the same layout (made when missing);\n"
                           "           nothing is written unless every source builds\n"});

@@ -39,6 +39,7 @@
 #include "model/calendar.h"
 #include "model/item_man.h"
 #include "model/sch_man.h"
+#include "model/spot_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
@@ -168,7 +169,7 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
     if (frame == 1) {
       managers_seen = cGalleryMan && cFontSet && lpcSndMan && cTsks && cHitAreaMan && cCalendar && cSchMan &&
                       cMimeCtrl && cBouData && cItemMan && cWinMan && cTexMan && cMscsr && cTips && cMeveSys &&
-                      cTimerMan && VPisPlay() == 0;
+                      cSpotMan && cTimerMan && VPisPlay() == 0;
       if (lpcSndMan)
         volumes = {lpcSndMan->GetMasterVolume(), lpcSndMan->GetMusicVolume(), lpcSndMan->GetSeVolume(),
                    lpcSndMan->GetVoiceVolume()};
@@ -182,11 +183,11 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
       // Start-up.
       "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
       "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "CharaMan", "ItemMan", "WinMan", "TexMan", "Bdy",
-      "RoomScene", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
+      "RoomScene", "Mscsr", "Tips", "MEVEinit", "SpotMan", "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~Bdy", "~RoomScene", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan", "~HitAreaMan",
-      "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm",
-      "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
+      "MEVEterm", "~SpotMan", "~Bdy", "~RoomScene", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan",
+      "~HitAreaMan", "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm",
+      "SPRterm", "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);

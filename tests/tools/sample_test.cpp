@@ -290,8 +290,11 @@ TEST(SampleKinds, EveryKindOfSourceBuilds) {
   src.Write("m.mm.txt", "bank\nframe 3\ncell 0 0 0 0 8 8\nstop\ncell 0 0 8 0 8 8\n");
   src.Write("MEV/sys/s.mev", "POKE 0, 1\nEND\n");
   src.Write("snd/t.wav.txt", "tone 440 10 22050 1 8\n");
+  src.Write("et/r.b.i32.txt", "# records\n-2 7 # two values\nat 4 258\n");
   const ToolRun r = Sample(src.path(), out.path());
   ASSERT_EQ(r.code, 0) << r.out;
+  // Little-endian values, with "at" padding zeros up to the value it names.
+  EXPECT_EQ(out.Read("et/r.b"), std::string("\xFE\xFF\xFF\xFF\x07\0\0\0\0\0\0\0\0\0\0\0\x02\x01\0\0", 20));
 
   EXPECT_FALSE(fs::exists(out / "notes.md"));
   std::string table = out.Read("et/t.b");
@@ -359,6 +362,10 @@ TEST(SampleKinds, BadSourcesFailWithOneLineNamingTheFile) {
       {"m.mm.txt", "frame 3\n", "line 1: a frame needs a 'bank' first"},
       {"s.mev", "GOTO *NOWHERE\n", "error"},
       {"t.wav.txt", "tone 440\n", "expected 'tone HZ MS"},
+      {"r.b.i32.txt", "1 2\nseven\n", "line 2: 'seven' is not a 32-bit value"},
+      {"r.b.i32.txt", "4294967296\n", "line 1: '4294967296' is not a 32-bit value"},
+      {"r.b.i32.txt", "1 2 3 at 1\n", "line 1: 'at 1' goes back"},
+      {"r.b.i32.txt", "at\n", "line 1: 'at' needs a value index"},
   };
   for (const Case& c : cases) {
     TempDir src, out;

@@ -25,6 +25,7 @@
 #include "model/musume.h"
 #include "model/oya.h"
 #include "model/sch_man.h"
+#include "model/spot_man.h"
 #include "model/tomodachi.h"
 #include "platform/big5.h"
 #include "platform/random.h"
@@ -32,6 +33,7 @@
 #include "support/game_folder_mount.h"
 #include "support/msgbox_recorder.h"
 #include "support/plain_win.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 #include "windows/win_man.h"
 
@@ -73,6 +75,14 @@ class SaveGameTest : public testing::Test {
     cSchMan = &schedule_;
     cBouData = &adventure_;
     cWinMan = &winman_;
+    // The place list comes from a folder of its own, so that the save folder holds only saves.
+    MountTestGameFolder(places_dir_.slash());
+    WriteTable(places_dir_, "et/50.b",
+               {"3,1,1,10,10,\"公園\",\"\",\"\",\"\"", "27,2,2,50,10,\"工作室\",\"\",\"\",\"\""});
+    spots_ = std::make_unique<SpotMan>();
+    ASSERT_EQ(spots_->LoadSpotList(), 0);
+    MountTestGameFolder(dir_.slash());
+    cSpotMan = spots_.get();
     MEVEinit();
     App.LastSaveVersion = -1;
     cMusume->SetFamilyName(B5("大道寺"));
@@ -83,6 +93,8 @@ class SaveGameTest : public testing::Test {
   }
   void TearDown() override {
     MEVEterm();
+    cSpotMan = nullptr;
+    spots_.reset();
     cWinMan = nullptr;
     cBouData = nullptr;
     cSchMan = nullptr;
@@ -116,6 +128,9 @@ class SaveGameTest : public testing::Test {
     adventure_.VisitArea(2 + seed);
     adventure_.CountArea(2 + seed);
     for (int i = 0; i < seed; ++i) adventure_.CountDefeat(61);
+    // Visits to the places.
+    Spot(3)->SetRaiten(4 * seed);
+    Spot(27)->SetComeIn(seed);
     std::array<int32_t, CstSaveBlock::kWords> layout = CstDefaultBlock();
     layout[0] = 0x300 + seed;
     layout[12] = 100 + seed;
@@ -123,6 +138,12 @@ class SaveGameTest : public testing::Test {
     SaveCells(layout, w);
     ByteReader r(w.Bytes());
     ASSERT_EQ(winman_.LoadCstWin(r), 0);
+  }
+
+  BaseSpot* Spot(int id) const {
+    BaseSpot* s = nullptr;
+    EXPECT_EQ(cSpotMan->SearchSpot(id, &s), 0);
+    return s;
   }
 
   std::string SlotFile(int slot) const {
@@ -140,7 +161,7 @@ class SaveGameTest : public testing::Test {
 
   // Where each block of a saved game begins, and its end: the calendar, the characters (the
   // daughter, the parent, each friend, each prince, the snapshot), the owned items, the work area, the
-  // schedule, the status layout and the adventure.
+  // schedule, the status layout, the places and the adventure.
   static std::vector<size_t> Boundaries() {
     std::vector<size_t> at = {kSaveHeaderSize};
     auto add = [&](size_t n) { at.push_back(at.back() + n); };
@@ -156,6 +177,7 @@ class SaveGameTest : public testing::Test {
     add(4096);
     add(772 + 64 * static_cast<size_t>(cSchMan->ItemCount()) + 41472);
     add(68);
+    add(12 * 3);  // two places and the end triple
     add(480);
     return at;
   }
@@ -167,6 +189,8 @@ class SaveGameTest : public testing::Test {
   SchMan schedule_;
   BouData adventure_;
   BareWinMan winman_;
+  TempDir places_dir_;
+  std::unique_ptr<SpotMan> spots_;
 };
 
 int16_t I16At(const Bytes& b, size_t at) {
@@ -271,6 +295,8 @@ TEST_F(SaveGameTest, AGameSavedChangedAndLoadedIsTheSavedGameAgain) {
   EXPECT_EQ(adventure_.GetAreaCount(3), 1);
   EXPECT_EQ(adventure_.GetAreaCount(4), 0);
   EXPECT_EQ(adventure_.GetDefeatCount(61), 1);
+  EXPECT_EQ(Spot(3)->GetRaiten(), 4);
+  EXPECT_EQ(Spot(27)->GetComeIn(), 1);
   ASSERT_EQ(SaveGame(2), 0);
   EXPECT_EQ(ReadSlot(2), saved) << "a second save gives the same bytes";
   EXPECT_FALSE(fs::exists(SlotFile(1) + ".tmp"));
@@ -535,6 +561,8 @@ TEST_F(SaveGameTest, ANewGameStartsFromTheNewGameState) {
   for (const auto& row : schedule_.WeekPlan())
     for (int cell : row) EXPECT_EQ(cell, 4000);
   EXPECT_EQ(schedule_.Yotei().UsedCount(), 338);
+  EXPECT_EQ(Spot(3)->GetRaiten(), 0) << "the visits of the last game are gone";
+  EXPECT_EQ(Spot(27)->GetComeIn(), 0);
   cWinMan->Delete(handle);
   // The layout kept for the next status window is the new game's, not the last loaded one's.
   EXPECT_EQ(winman_.CstBlock(), CstDefaultBlock());

@@ -23,6 +23,7 @@
 #include "model/sch_man.h"
 #include "model/shumi.h"
 #include "model/skill.h"
+#include "model/spot_man.h"
 #include "platform/big5.h"
 
 namespace {
@@ -311,6 +312,35 @@ struct CalendarScope {
   ~CalendarScope() { cCalendar = nullptr; }
 };
 
+// The places' counters: a place manager with three places, copied through its own block.
+struct Places {
+  Places() {
+    int32_t handle = 0;
+    for (int id : {3, 27, 70}) m.CreateSpot(&handle, 1, id, 0, 0, 1);
+  }
+  Places(const Places& other) : Places() {
+    ByteWriter w;
+    other.Save(w);
+    ByteReader r(w.Bytes());
+    m.Load(r);
+  }
+  int Save(ByteWriter& w) const { return m.Save(w); }
+  int Load(ByteReader& r) { return m.Load(r); }
+  SpotMan m;
+};
+
+struct SpotManRow {
+  using Type = Places;
+  static void Fill(Places& p, int seed) {
+    BaseSpot* s = nullptr;
+    for (int id : {3, 27, 70})
+      if (p.m.SearchSpot(id, &s) == 0) {
+        s->SetRaiten(id * seed);
+        s->SetComeIn(seed - id);
+      }
+  }
+};
+
 template <class Row>
 class SaveBlockContract : public testing::Test {
  protected:
@@ -330,7 +360,7 @@ class SaveBlockContract : public testing::Test {
 
 using Blocks = testing::Types<CellsRow, SettingsRow, CalendarRow, ProfileRow, SkillRow, ShumiRow, FlagArrayRow,
                               ParamArrayRow, OyaRow, MusumeRow, TomodachiRow, OujiRow, SnapshotRow, CharactersRow,
-                              ItemManRow, BouDataRow, CvxYoteiRow, SchManRow>;
+                              ItemManRow, BouDataRow, CvxYoteiRow, SchManRow, SpotManRow>;
 TYPED_TEST_SUITE(SaveBlockContract, Blocks);
 
 TYPED_TEST(SaveBlockContract, LoadsWhatItSavedAndSavesTheSameBytes) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/graphics_fixture.h"
@@ -15,16 +16,19 @@
 #include "core/pad.h"
 #include "core/save_game.h"
 #include "core/tpx.h"
+#include "core/tpx_load_format.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
 #include "model/musume.h"
 #include "model/sch_man.h"
 #include "model/tomodachi.h"
 #include "platform/big5.h"
+#include "platform/image.h"
 #include "script/meve_sys.h"
 #include "support/game_folder_mount.h"
 #include "support/table_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 
 namespace {
 
@@ -308,6 +312,46 @@ TEST_F(SpotManTest, ThePictureOpensBesideTheMouseOrAtItsPlaceAndSlides) {
   m.ClosePicture();
   EXPECT_EQ(m.SlidePicture(1), 0xffff);  // nothing open
   EXPECT_EQ(m.PicturePart().width, 0);
+}
+
+TEST_F(SpotManTest, ThePictureSlidesToItsPlaceAndBack) {
+  plat::Image picture;
+  picture.width = 192;
+  picture.height = 256;
+  picture.pixels.assign(192 * 256, 0xFF336699u);
+  folder.Write("ode/sg07.bm", TpxWriteBm(picture));
+  TestClock clock;
+  SpotMan& m = Load({Line(1, 1, 1, 0, 0)});
+  Mouse(100, 300);
+  m.OpenPicture(7);
+  ASSERT_NE(m.PicturePart().texture, 0);
+  auto at = [&] {
+    SprRec* r = nullptr;
+    SPRgetPtr(m.PictureSprite(), &r);
+    return r ? std::pair{r->x, r->y} : std::pair{-1, -1};
+  };
+  EXPECT_EQ(at(), (std::pair{140, 172}));
+  // To the fixed place over 100 ms, truncated on the way, exactly there at the end.
+  ASSERT_EQ(m.SlidePicture(0), 0);
+  clock.Advance(50);
+  m.Main();
+  EXPECT_EQ(at(), (std::pair{222, 150}));
+  clock.Advance(60);
+  m.Main();
+  EXPECT_EQ(at(), (std::pair{304, 128}));
+  // And back beside the mouse.
+  ASSERT_EQ(m.SlidePicture(1), 0);
+  clock.Advance(25);
+  m.Main();
+  EXPECT_EQ(at(), (std::pair{263, 139}));
+  clock.Advance(100);
+  m.Main();
+  EXPECT_EQ(at(), (std::pair{140, 172}));
+  // Closing with the outing: the picture goes.
+  m.Close();
+  m.Main();
+  EXPECT_EQ(m.PicturePart().width, 0);
+  EXPECT_EQ(m.SlidePicture(1), 0xffff);
 }
 
 TEST_F(SpotManTest, IconsAreDrawnAtTheirMapPositionsLessTheScroll) {

@@ -22,7 +22,7 @@ static constexpr std::array<WMpartsTypeInfo, 20> g_part_types{{
     CV5_PART_BUILT(kPartSel1Button, WMparts_Sel1Button),
     CV5_PART_UNBUILT(kPartTexButton, WMparts_TexButton),  // no window adds it
     CV5_PART_BUILT(kPartTandTButton, WMparts_TandTButton),
-    CV5_PART_UNBUILT(kPartJLListCard, WMparts_JLListCard),
+    CV5_PART_BUILT(kPartJLListCard, WMparts_JLListCard),
     CV5_PART_BUILT(kPartScrollBar, WMparts_ScrollBar),
     CV5_PART_BUILT(kPartImageStrip, WMparts_ImageStrip),
     CV5_PART_UNBUILT(kPartItemPanel, WMparts_ItemPanel),

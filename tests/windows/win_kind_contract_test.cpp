@@ -104,10 +104,19 @@ struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
   }
 };
 
-using KindCases =
-    ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
+// The weekly planner, cancelled by its close button in its top left corner.
+struct SchKind : BuiltKind<WinKind::SchWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 10, 10);
+  }
+};
+
+using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
+                                   BuiltKind<WinKind::CalWin>, SchKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -40,7 +40,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_UNBUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
     CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
     CV5_WIN_UNBUILT(UitWin, "道具", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(MoneyWin, "養育費", kOnce, kNoFold),
+    CV5_WIN_BUILT(MoneyWin, "養育費", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BouStsWin, "冒險狀態", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlParaWin, "戰鬥參數／戰鬥技能", kOnce, kNoFold),
     CV5_WIN_UNBUILT(StgWin, "選擇冒險舞台", kOnce, kNoFold),

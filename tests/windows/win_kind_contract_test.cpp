@@ -116,7 +116,7 @@ struct SchKind : BuiltKind<WinKind::SchWin> {
 using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                                    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
                                    BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-                                   BuiltKind<WinKind::CalWin>, SchKind>;
+                                   BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

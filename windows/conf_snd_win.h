@@ -1,0 +1,32 @@
+// ConfSndWin, the sound settings window (kind 30): voice on or off as two option dots and the master,
+// music, effect and voice volumes as sliders. Changes go straight into the program settings, the same
+// ones the main menu edits, and the sound manager hears them at once.
+#pragma once
+#include <cstdint>
+
+#include "windows/base_win.h"
+
+class ConfSndWin : public StdWin {
+ public:
+  static constexpr int kX = 120, kY = 104, kW = 568, kH = 328;
+  static constexpr int kBackButton = 5, kVoiceOff = 10, kVoiceOn = 11, kFirstSlider = 20, kSliders = 4;
+  static constexpr int kTestChannel = 16;
+
+  ConfSndWin() = default;
+  ~ConfSndWin() override;
+
+  int Open(WinOpenParam& param) override;
+  int SetActive(int) override { return 0; }
+  int ToggleFold() override { return 0; }
+  int Restore() override;
+
+ protected:
+  bool OnBeforeParts(WinInput& in) override;
+  void OnActive(WinInput& in) override;
+
+ private:
+  void DrawDots();
+  void Dot(int id, bool chosen);
+
+  int32_t tex_ = 0;
+};

@@ -7,7 +7,7 @@
 #include "core/snd_man.h"
 #include "core/tpx.h"
 #include "core/tpx_load.h"
-#include "platform/big5.h"
+#include "windows/conf_win_parts.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
 #include "windows/win_sprite.h"
@@ -18,7 +18,6 @@
 CV5_WIN_FACTORY(ConfSndWin)
 
 namespace {
-constexpr TpxColor kBlack{255, 0, 0, 0};
 constexpr int kVolume[ConfSndWin::kSliders] = {kEnvMasterVolume, kEnvMusicVolume, kEnvEffectVolume, kEnvVoiceVolume};
 
 // The sound manager's scale for a volume in percent.
@@ -43,10 +42,10 @@ ConfSndWin::~ConfSndWin() {
 int ConfSndWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
   const bool placed = param.x != 0 || param.y != 0;
-  x_ = placed ? param.x : kX;
-  y_ = placed ? param.y : kY;
-  w_ = kW;
-  h_ = kH;
+  x_ = placed ? param.x : conf_win::kX;
+  y_ = placed ? param.y : conf_win::kY;
+  w_ = conf_win::kW;
+  h_ = conf_win::kH;
   draggable_ = can_fold_ = 0;
   if (TPXload(&tex_, "win_conf") != 0) tex_ = 0;  // the pool has reported it
   WinSprite& frame = AddSprite(2);
@@ -54,20 +53,7 @@ int ConfSndWin::Open(WinOpenParam& param) {
   frame.Piece(1) = {0, 0, tex_, 0, 72, 160, 72};
 
   WMpartsList& parts = MakeParts();
-  if (auto* b = parts.Add<WMparts_TandTButton>(kBackButton, 8, 32)) {
-    const SprPart sets[3] = {
-        {0, 0, tex_, 0, 152, 144, 32}, {0, 0, tex_, 0, 184, 144, 32}, {0, 0, tex_, 0, 216, 144, 32}};
-    b->SetSize(144, 32);
-    b->SetNormalImages(1, &sets[0]);
-    b->SetHoverImages(1, &sets[1]);
-    b->SetPressedImages(1, &sets[2]);
-    b->SetSpareImages(1, &sets[0]);
-    b->SetSelected(0);
-    b->AllocTextSize(96, 16);
-    b->SetTextColor(kBlack);
-    b->SetText(0, 0, B5("返回環境設定"));
-    b->SetTextOffset(16, 8);
-  }
+  conf_win::AddBackButton(parts, tex_);
   for (const auto& [id, x] : {std::pair{kVoiceOn, 200}, std::pair{kVoiceOff, 392}})
     if (auto* b = parts.Add<WMparts_ImageButton>(id, x, 40)) b->SetSize(16, 16);
   for (int i = 0; i < kSliders; ++i)
@@ -84,21 +70,10 @@ int ConfSndWin::Open(WinOpenParam& param) {
   return 0;
 }
 
-void ConfSndWin::Dot(int id, bool chosen) {
-  auto* b = parts_ ? parts_->Find<WMparts_ImageButton>(id) : nullptr;
-  if (!b) return;
-  const int32_t sheet = cWinMan ? cWinMan->GetPartsTex() : 0;
-  const SprPart img = chosen ? SprPart{0, 0, sheet, 208, 368, 16, 16} : SprPart{4, 4, sheet, 208, 352, 8, 8};
-  b->SetNormalImage(img);
-  b->SetHoverImage(img);
-  b->SetPressedImage(img);
-  b->SetDisabledImage(img);
-  b->Unlatch();
-}
-
 void ConfSndWin::DrawDots() {
-  Dot(kVoiceOn, EnvSettings[kEnvVoice] == 1);
-  Dot(kVoiceOff, EnvSettings[kEnvVoice] == 0);
+  if (!parts_) return;
+  conf_win::SetDot(*parts_, kVoiceOn, EnvSettings[kEnvVoice] == 1);
+  conf_win::SetDot(*parts_, kVoiceOff, EnvSettings[kEnvVoice] == 0);
 }
 
 int ConfSndWin::Restore() {
@@ -120,7 +95,7 @@ bool ConfSndWin::OnBeforeParts(WinInput&) {
 }
 
 void ConfSndWin::OnActive(WinInput& in) {
-  if (in.event == kPartEvClose || (in.event == kPartEvClick && in.value == kBackButton)) {
+  if (in.event == kPartEvClose || (in.event == kPartEvClick && in.value == conf_win::kBackButton)) {
     Cancel();
     return;
   }

@@ -8,8 +8,8 @@
 
 class ConfSndWin : public StdWin {
  public:
-  static constexpr int kX = 120, kY = 104, kW = 568, kH = 328;
-  static constexpr int kBackButton = 5, kVoiceOff = 10, kVoiceOn = 11, kFirstSlider = 20, kSliders = 4;
+  static constexpr int kX = 120, kY = 104;
+  static constexpr int kVoiceOff = 10, kVoiceOn = 11, kFirstSlider = 20, kSliders = 4;
   static constexpr int kTestChannel = 16;
 
   ConfSndWin() = default;
@@ -26,7 +26,6 @@ class ConfSndWin : public StdWin {
 
  private:
   void DrawDots();
-  void Dot(int id, bool chosen);
 
   int32_t tex_ = 0;
 };

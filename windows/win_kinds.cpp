@@ -45,7 +45,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_UNBUILT(BtlParaWin, "戰鬥參數／戰鬥技能", kOnce, kNoFold),
     CV5_WIN_UNBUILT(StgWin, "選擇冒險舞台", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlCmdWin, "戰鬥指令", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(ConfDispWin, "環境設定（顯示設定）", kOnce, kNoFold),
+    CV5_WIN_BUILT(ConfDispWin, "環境設定（顯示設定）", kOnce, kNoFold),
     CV5_WIN_BUILT(ConfSndWin, "環境設定（音樂設定）", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlEnemyWin, "敵方狀態", kOnce, kNoFold),
     CV5_WIN_UNBUILT(FullWin, "全面結構", kOnce, kNoFold),

@@ -113,11 +113,11 @@ struct SchKind : BuiltKind<WinKind::SchWin> {
   }
 };
 
-using KindCases =
-    ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>,
-                     SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>>;
+using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
+                                   BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
+                                   BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -37,7 +37,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(SelWin, "常用選擇（無標頭）", kMulti, kNoFold),
     CV5_WIN_UNBUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
     CV5_WIN_UNBUILT(DiscardWin, "丟棄數", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
+    CV5_WIN_BUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
     CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
     CV5_WIN_UNBUILT(UitWin, "道具", kOnce, kNoFold),
     CV5_WIN_UNBUILT(MoneyWin, "養育費", kOnce, kNoFold),

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/env.h"
 #include "core/fontset.h"
 #include "core/pad.h"
 #include "model/musume.h"
@@ -25,7 +26,10 @@ std::string WMparts_ParaBar::Hundredths(int v) {
   return s;
 }
 
-bool WMparts_ParaBar::FastForward() { return (PADgetKeys()->held & kPadFast) != 0; }
+// The fast-forward key (or its toggle), or the schedule animation switched off.
+bool WMparts_ParaBar::FastForward() {
+  return (PADgetKeys()->held & kPadFast) != 0 || EnvSettings[kEnvScheduleAnim] == 1;
+}
 
 void WMparts_ParaBar::Setup() {
   text_.Alloc(256, 32, "WMparts_ParaBar");

@@ -104,10 +104,10 @@ struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
   }
 };
 
-using KindCases =
-    ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
+using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
+                                   BuiltKind<WinKind::CalWin>, BuiltKind<WinKind::ParaChangeWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

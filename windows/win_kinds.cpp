@@ -19,7 +19,7 @@ constexpr bool kNoFold = false, kFolds = true;
 
 static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(MsgWin, "文件", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(CstWin, "自訂狀態", kOnce, kFolds),
+    CV5_WIN_BUILT(CstWin, "自訂狀態", kOnce, kFolds),
     CV5_WIN_BUILT(CalWin, "月曆", kOnce, kNoFold),
     CV5_WIN_BUILT(CmdBarWin, "指令按鈕", kOnce, kNoFold),
     CV5_WIN_BUILT(StsWin, "狀態", kOnce, kNoFold),

@@ -113,7 +113,7 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
-using KindCases = ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+using KindCases = ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                                    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
                                    BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
                                    BuiltKind<WinKind::CalWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;

@@ -19,6 +19,8 @@
 #include "core/tips.h"
 #include "core/tsks.h"
 #include "core/vp.h"
+#include "model/bdy.h"
+#include "model/room_scene.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
@@ -169,7 +171,8 @@ int AppFrame() {
   if (cMeveSys) cMeveSys->Exec();
   if (cMimeCtrl) cMimeCtrl->Main();
   if (cTips) cTips->Main();
-  // The standing pictures and the room scene step here.
+  if (cBdy) cBdy->Step();
+  if (cRoomScene) cRoomScene->Step();
   if (lpcSndMan) lpcSndMan->Main();
   if (g.render_enable == 1) DrawFrame(true);
   App.ScreenChanged = 0;

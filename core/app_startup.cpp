@@ -32,10 +32,12 @@
 #include "core/tsks.h"
 #include "core/vp.h"
 #include "core/wnd_proc.h"
+#include "model/bdy.h"
 #include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
 #include "model/item_man.h"
+#include "model/room_scene.h"
 #include "model/sch_man.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
@@ -167,8 +169,6 @@ namespace {
 
 // In creation order; their places in the code below are marked "not built yet".
 constexpr AppUnbuiltSingleton kUnbuiltSingletons[] = {
-    {"Bdy", "TexMan", "~SpotMan"},        // the standing pictures
-    {"RoomScene", "Bdy", "~Bdy"},         // the room scene
     {"SpotMan", "MEVEinit", "MEVEterm"},  // the places, then their list
 };
 
@@ -257,7 +257,8 @@ int AppStartup(void* instance, int show_command, int* exit_code) {
   Create("ItemMan", cItemMan);
   Create("WinMan", cWinMan);
   Create("TexMan", cTexMan);
-  // Not built yet: the standing pictures, the room scene.
+  Create("Bdy", cBdy);
+  Create("RoomScene", cRoomScene);
   // The cursor and the tooltips come after the window manager, whose parts sheet they take.
   Create("Mscsr", cMscsr);
   Create("Tips", cTips);
@@ -279,7 +280,9 @@ void AppTeardown() {
   // The singletons in their teardown order; the places of those not built yet are marked as in start-up.
   Step("MEVEterm");
   MEVEterm();
-  // Not built yet: the places, the standing pictures, the room scene.
+  // Not built yet: the places.
+  Destroy("~Bdy", cBdy);
+  Destroy("~RoomScene", cRoomScene);
   Destroy("~Mscsr", cMscsr);
   Destroy("~WinMan", cWinMan);
   Destroy("~Tips", cTips);

@@ -103,7 +103,7 @@ struct AppFixture : ::testing::Test {
     AppSetGameFolder(game.slash());  // its own settings file, not one shared with other tests
     Settings(100);
     // The test program's folder has none of the game's pictures: their reports are kept apart.
-    boxes.set_aside = {B5("TPXload"), B5("TexBase::CreateTexBase")};
+    boxes.set_aside = {B5("TPXload"), B5("TexBase::CreateTexBase"), B5("Mime::LoadTexture")};
   }
   void TearDown() override {
     if (cTsks || GRPgetDevice()) Stop();  // a test that failed part-way leaves nothing running behind it
@@ -181,12 +181,12 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   const std::vector<std::string> want = {
       // Start-up.
       "GalleryMan", "GRPcreate", "PADinit", "FontSet", "VPinit", "TPXinit", "SPRinit", "TimerMan", "SndMan", "Tsks",
-      "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "CharaMan", "ItemMan", "WinMan", "TexMan", "Mscsr",
-      "Tips", "MEVEinit", "Tsks::Create(0x70)",
+      "HitAreaMan", "Calendar", "SchMan", "MimeCtrl", "BouData", "CharaMan", "ItemMan", "WinMan", "TexMan", "Bdy",
+      "RoomScene", "Mscsr", "Tips", "MEVEinit", "Tsks::Create(0x70)",
       // The window's destruction.
-      "MEVEterm", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan", "~HitAreaMan", "~Tsks", "~MimeCtrl",
-      "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm", "PADrelease", "TPXreleaseAll",
-      "GRPrelease", "~FontSet", "window",
+      "MEVEterm", "~Bdy", "~RoomScene", "~Mscsr", "~WinMan", "~Tips", "~ItemMan", "~CharaMan", "~SchMan", "~HitAreaMan",
+      "~Tsks", "~MimeCtrl", "~Calendar", "~TexMan", "~SndMan", "~TimerMan", "~BouData", "VPterm", "SPRterm",
+      "PADrelease", "TPXreleaseAll", "GRPrelease", "~FontSet", "window",
       // After the loop.
       "AppShutdown"};
   EXPECT_EQ(steps, want);
@@ -209,13 +209,24 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
   EXPECT_EQ(fading.front(), 1);
   EXPECT_EQ(fading.back(), 0);
   // The pictures that the window manager and the picture layers load at start-up are missing here
-  // (then the boot task's layer): reported, and start-up goes on.
+  // (then the boot task's layer, then the room the room scene builds on the first frame): reported,
+  // and start-up goes on.
   std::vector<std::string> reports;
   for (const auto& b : boxes.aside) reports.push_back(b.CaptionUtf8() + ": " + b.TextUtf8());
-  const std::vector<std::string> missing = {
-      "TPXload: 'winparts'的讀取失敗了", "TPXload: 'icon'的讀取失敗了",
-      "TPXload: 'win_cal'的讀取失敗了",  "TPXload: 'white'的讀取失敗了",
-      "TPXload: 'white'的讀取失敗了",    "TexBase::CreateTexBase: 結構(white)的讀取失敗了"};
+  const std::vector<std::string> missing = {"TPXload: 'winparts'的讀取失敗了",
+                                            "TPXload: 'icon'的讀取失敗了",
+                                            "TPXload: 'win_cal'的讀取失敗了",
+                                            "TPXload: 'white'的讀取失敗了",
+                                            "TPXload: 'white'的讀取失敗了",
+                                            "TexBase::CreateTexBase: 結構(white)的讀取失敗了",
+                                            "TPXload: 'room\\room0'的讀取失敗了",
+                                            "TPXload: 'moe\\n\\n00fs'的讀取失敗了",
+                                            "Mime::LoadTexture: 結構(moe\\n\\n00fs)的讀取失敗了.",
+                                            "TPXload: 'room\\itmsym'的讀取失敗了",
+                                            "TPXload: 'room\\poster'的讀取失敗了",
+                                            "TPXload: 'room\\w\\0\\roomw04'的讀取失敗了",
+                                            "Mime::LoadTexture: 結構(room\\w\\0\\roomw04)的讀取失敗了.",
+                                            "TPXload: 'room\\mainbg'的讀取失敗了"};
   EXPECT_EQ(reports, missing);
   // A task deleted by the teardown still finds the frame clock, the calendar, its scheduler, the
   // textures, the picture layers and the cell animations; the pointers are cleared after.

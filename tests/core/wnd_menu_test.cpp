@@ -81,7 +81,7 @@ class ProgramTest : public testing::Test {
     AppSetInstanceKey("cv5 menu test " + std::to_string(getpid()));
     AppSetGameFolder(game.slash());
     // The game folder has none of the game's pictures: their reports are kept apart.
-    boxes.set_aside = {B5("TPXload")};
+    boxes.set_aside = {B5("TPXload"), B5("Mime::LoadTexture")};
   }
   void TearDown() override {
     AppSetInstanceKey("");

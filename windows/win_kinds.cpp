@@ -19,10 +19,10 @@ constexpr bool kNoFold = false, kFolds = true;
 
 static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(MsgWin, "文件", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(CstWin, "自訂狀態", kOnce, kFolds),
+    CV5_WIN_BUILT(CstWin, "自訂狀態", kOnce, kFolds),
     CV5_WIN_BUILT(CalWin, "月曆", kOnce, kNoFold),
     CV5_WIN_BUILT(CmdBarWin, "指令按鈕", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(StsWin, "狀態", kOnce, kNoFold),
+    CV5_WIN_BUILT(StsWin, "狀態", kOnce, kNoFold),
     CV5_WIN_UNBUILT(EduWin, "教育方針", kOnce, kNoFold),
     CV5_WIN_BUILT(SchWin, "一週行程表", kOnce, kNoFold),
     CV5_WIN_BUILT(Info1Win, "資訊１", kMulti, kNoFold),
@@ -37,7 +37,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(SelWin, "常用選擇（無標頭）", kMulti, kNoFold),
     CV5_WIN_UNBUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
     CV5_WIN_UNBUILT(DiscardWin, "丟棄數", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
+    CV5_WIN_BUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
     CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
     CV5_WIN_UNBUILT(UitWin, "道具", kOnce, kNoFold),
     CV5_WIN_BUILT(MoneyWin, "養育費", kOnce, kNoFold),

@@ -10,8 +10,9 @@ void WMparts_TitleButton::Setup() {
   SetImages(Images());
 }
 
-int WMparts_TitleButton::SetImages(const Sources& s) {
-  const int32_t tex = cWinMan ? cWinMan->GetPartsTex() : 0;
+int WMparts_TitleButton::SetImages(const Sources& s) { return SetImages(cWinMan ? cWinMan->GetPartsTex() : 0, s); }
+
+int WMparts_TitleButton::SetImages(int32_t tex, const Sources& s) {
   images_[kNormal] = {0, 0, tex, s.nx, s.ny, 32, 32};
   images_[kHover] = {0, 0, tex, s.hx, s.hy, 32, 32};
   images_[kPressed] = {0, 0, tex, s.px, s.py, 32, 32};

@@ -21,6 +21,8 @@ class WMparts_TitleButton : public WMparts {
   // Other 32 x 32 images from "winparts" than the button's own (a window's title bar that carries
   // the button in its corner); the hit size is the part's size.
   int SetImages(const Sources& s);
+  // The same from a sheet of the window's own.
+  int SetImages(int32_t tex, const Sources& s);
 
  protected:
   virtual Sources Images() const = 0;

@@ -17,10 +17,12 @@
 #include "windows/balloon_win.h"
 #include "windows/cmd_bar_win.h"
 #include "windows/cmd_menu_win.h"
+#include "windows/cst_win.h"
 #include "windows/face_win.h"
 #include "windows/info_win.h"
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
+#include "windows/sts_win.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -133,6 +135,21 @@ TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
   for (int i = 0; i < 20; ++i) Tick(785, 100);
   EXPECT_TRUE(Drawn(192 + 4, 456 + 60));
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The status sheet and the custom status panel beside it, on their own sample sheets.
+TEST_F(SampleWindows, StatusWindowsDrawFromTheSampleSheets) {
+  auto* cst = Open<CstWin>(WinKind::CstWin);
+  ASSERT_NE(cst, nullptr);
+  cWinMan->ShowCstWin();
+  auto* sts = Open<StsWin>(WinKind::StsWin);
+  ASSERT_NE(sts, nullptr);
+  for (int i = 0; i < 20; ++i) Tick(0, 599);
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  EXPECT_TRUE(cst->Compact());
+  EXPECT_TRUE(Drawn(8 + 300, 104 + 40));     // the sheet's body
+  EXPECT_TRUE(Drawn(8 + 300, 104 + 270));    // its bottom strip
+  EXPECT_TRUE(Drawn(512 + 100, 104 + 180));  // the panel's bottom, beside it
 }
 
 }  // namespace

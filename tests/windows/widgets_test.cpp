@@ -33,7 +33,7 @@ class WidgetTest : public WinTest {
 };
 
 TEST_F(WidgetTest, PartsListRefusesFullListsAndUnknownTypes) {
-  for (int type : {3, 225, 0, int{kPartParaGauge}, int{kPartTexButton}})
+  for (int type : {3, 225, 0, int{kPartMimePart}, int{kPartTexButton}})
     EXPECT_EQ(Parts().AddPart(1, 0, 0, type), 0xFFFF) << type;
   EXPECT_EQ(Parts().Count(), 2);  // the title-bar buttons
   for (int i = Parts().Count(); i < WMpartsList::kMaxParts; ++i)

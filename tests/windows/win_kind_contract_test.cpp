@@ -104,15 +104,39 @@ struct CmdBarKind : BuiltKind<WinKind::CmdBarWin> {
   }
 };
 
-using KindCases =
-    ::testing::Types<TestWinAs<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>>;
+// The weekly planner, cancelled by its close button in its top left corner.
+struct SchKind : BuiltKind<WinKind::SchWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 10, 10);
+  }
+};
+
+// The status window, cancelled by a right-button press.
+struct StsKind : BuiltKind<WinKind::StsWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    f.PressRight(200, 300);
+  }
+};
+
+using KindCases = ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
+                                   BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
+                                   BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>,
+                                   BuiltKind<WinKind::ParaChangeWin>, StsKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {
  public:
   void ClickAt(int x, int y) { Click(x, y); }
+  void PressRight(int x, int y) {
+    WinTest::Step(x, y, kPadMouseRight);
+    WinTest::Step(x, y, 0);
+  }
   // One frame of 1/60 s of the frame clock.
   void Step(int x, int y) {
     clock_->Advance(16);

@@ -1,0 +1,35 @@
+// ConfDispWin, the display and progress settings window (kind 29): option dots for automatic event
+// and schedule progress, the automatic wait, the schedule animation, the fast-forward mode and the
+// screen mode, changed in the program settings at once (the settings the main menu edits).
+#pragma once
+#include <cstdint>
+
+#include "windows/base_win.h"
+
+class WinSprite;
+
+class ConfDispWin : public StdWin {
+ public:
+  // Option buttons: the group's first id plus the value (the wait: 29 plus the value).
+  static constexpr int kEventAuto = 10, kScheduleAuto = 20, kWait = 30, kFastMode = 40, kScreen = 50,
+                       kScheduleAnim = 60;
+
+  ~ConfDispWin() override;
+
+  int Open(WinOpenParam& param) override;
+  int SetActive(int) override { return 0; }
+  int ToggleFold() override { return 0; }
+  int Restore() override;
+
+  const WinSprite* FrameSprite() const { return frame_; }
+
+ protected:
+  bool OnBeforeParts(WinInput& in) override;
+  void OnActive(WinInput& in) override;
+
+ private:
+  void DrawDots();
+
+  int32_t tex_ = 0;
+  WinSprite* frame_ = nullptr;
+};

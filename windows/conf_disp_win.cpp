@@ -32,19 +32,8 @@ constexpr Group kGroups[] = {
 };
 }  // namespace
 
-ConfDispWin::~ConfDispWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int ConfDispWin::Open(WinOpenParam& param) {
-  SetOpenParam(param);
-  const bool placed = param.x != 0 || param.y != 0;
-  x_ = placed ? param.x : conf_win::kX;
-  y_ = placed ? param.y : conf_win::kY;
-  w_ = conf_win::kW;
-  h_ = conf_win::kH;
-  draggable_ = can_fold_ = 0;
-  if (TPXload(&tex_, "win_conf") != 0) tex_ = 0;  // the pool has reported it
+  OpenSheet(param);
   frame_ = &AddSprite(3);
   frame_->Piece(0) = {160, 0, tex_, 568, 0, 408, 392};
   frame_->Piece(1) = {0, 0, tex_, 0, 0, 160, 72};

@@ -4,17 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/base_win.h"
+#include "windows/conf_win_parts.h"
 
 class WinSprite;
 
-class ConfDispWin : public StdWin {
+class ConfDispWin : public ConfWin {
  public:
   // Option buttons: the group's first id plus the value (the wait: 29 plus the value).
   static constexpr int kEventAuto = 10, kScheduleAuto = 20, kWait = 30, kFastMode = 40, kScreen = 50,
                        kScheduleAnim = 60;
-
-  ~ConfDispWin() override;
 
   int Open(WinOpenParam& param) override;
   int SetActive(int) override { return 0; }
@@ -30,6 +28,5 @@ class ConfDispWin : public StdWin {
  private:
   void DrawDots();
 
-  int32_t tex_ = 0;
   WinSprite* frame_ = nullptr;
 };

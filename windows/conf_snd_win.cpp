@@ -35,19 +35,8 @@ void ApplyVolume(int slider, int percent) {
 }
 }  // namespace
 
-ConfSndWin::~ConfSndWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int ConfSndWin::Open(WinOpenParam& param) {
-  SetOpenParam(param);
-  const bool placed = param.x != 0 || param.y != 0;
-  x_ = placed ? param.x : conf_win::kX;
-  y_ = placed ? param.y : conf_win::kY;
-  w_ = conf_win::kW;
-  h_ = conf_win::kH;
-  draggable_ = can_fold_ = 0;
-  if (TPXload(&tex_, "win_conf") != 0) tex_ = 0;  // the pool has reported it
+  OpenSheet(param);
   WinSprite& frame = AddSprite(2);
   frame.Piece(0) = {160, 0, tex_, 160, 0, 408, 328};
   frame.Piece(1) = {0, 0, tex_, 0, 72, 160, 72};

@@ -4,16 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/base_win.h"
+#include "windows/conf_win_parts.h"
 
-class ConfSndWin : public StdWin {
+class ConfSndWin : public ConfWin {
  public:
   static constexpr int kX = 120, kY = 104;
   static constexpr int kVoiceOff = 10, kVoiceOn = 11, kFirstSlider = 20, kSliders = 4;
   static constexpr int kTestChannel = 16;
 
   ConfSndWin() = default;
-  ~ConfSndWin() override;
 
   int Open(WinOpenParam& param) override;
   int SetActive(int) override { return 0; }
@@ -26,6 +25,4 @@ class ConfSndWin : public StdWin {
 
  private:
   void DrawDots();
-
-  int32_t tex_ = 0;
 };

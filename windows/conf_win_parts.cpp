@@ -1,6 +1,8 @@
 // The settings windows' back button and option dots.
 #include "windows/conf_win_parts.h"
 
+#include "core/tpx.h"
+#include "core/tpx_load.h"
 #include "platform/big5.h"
 #include "windows/win_man.h"
 #include "windows/wm_buttons.h"
@@ -37,3 +39,18 @@ void SetDot(WMpartsList& parts, int id, bool chosen, bool blank_disabled) {
 }
 
 }  // namespace conf_win
+
+ConfWin::~ConfWin() {
+  if (tex_) TPXrelease(tex_);
+}
+
+void ConfWin::OpenSheet(WinOpenParam& param) {
+  SetOpenParam(param);
+  const bool placed = param.x != 0 || param.y != 0;
+  x_ = placed ? param.x : conf_win::kX;
+  y_ = placed ? param.y : conf_win::kY;
+  w_ = conf_win::kW;
+  h_ = conf_win::kH;
+  draggable_ = can_fold_ = 0;
+  if (TPXload(&tex_, "win_conf") != 0) tex_ = 0;  // the pool has reported it
+}

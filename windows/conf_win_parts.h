@@ -1,7 +1,10 @@
-// The pieces both settings windows share: their position rule, the "返回環境設定" button and the
-// option dots (the large one on the chosen button, the small one on the others).
+// The pieces both settings windows share: their base (the position rule and the "win_conf" sheet),
+// the "返回環境設定" button and the option dots (the large one on the chosen button, the small one on
+// the others).
 #pragma once
 #include <cstdint>
+
+#include "windows/base_win.h"
 
 class WMpartsList;
 
@@ -16,3 +19,15 @@ void AddBackButton(WMpartsList& parts, int32_t tex);
 void SetDot(WMpartsList& parts, int id, bool chosen, bool blank_disabled = false);
 
 }  // namespace conf_win
+
+// A settings window: opened at the open block's position, or at the shared default, with the sheet
+// "win_conf" loaded (and released with the window); it neither drags nor folds.
+class ConfWin : public StdWin {
+ public:
+  ~ConfWin() override;
+
+ protected:
+  void OpenSheet(WinOpenParam& param);
+
+  int32_t tex_ = 0;
+};

@@ -23,7 +23,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(CalWin, "月曆", kOnce, kNoFold),
     CV5_WIN_BUILT(CmdBarWin, "指令按鈕", kOnce, kNoFold),
     CV5_WIN_BUILT(StsWin, "狀態", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(EduWin, "教育方針", kOnce, kNoFold),
+    CV5_WIN_BUILT(EduWin, "教育方針", kOnce, kNoFold),
     CV5_WIN_BUILT(SchWin, "一週行程表", kOnce, kNoFold),
     CV5_WIN_BUILT(Info1Win, "資訊１", kMulti, kNoFold),
     CV5_WIN_BUILT(Info2Win, "資訊２", kMulti, kNoFold),

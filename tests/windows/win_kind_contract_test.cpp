@@ -122,12 +122,11 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
-using KindCases = ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                                   TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                                   BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-                                   BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
-                                   BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>,
-                                   BuiltKind<WinKind::ParaChangeWin>, StsKind>;
+using KindCases = ::testing::Types<
+    BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
+    FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
+    BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
+    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

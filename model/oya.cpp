@@ -197,12 +197,8 @@ int Oya::SetupKyuuyo() {
   return 0;
 }
 
-int Oya::GetAllowance() const {
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
-  const int base = stage * 1000 + 1000;
-  return policy_[1] == 3 ? base / 2 : base;
-}
+// What is paid is what the policy window shows for the allowance policy in force.
+int Oya::GetAllowance() const { return CalcAllowance(policy_[1]); }
 
 int Oya::CalcAllowance(int choice) const {
   int stage = 0;

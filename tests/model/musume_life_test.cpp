@@ -570,6 +570,7 @@ TEST(Spending, ThreeWeeksInTenAndTheAmountByTendency) {
   };
   for (const Case& c : cases) {
     Home h;
+    h.o.SetPolicy(1, 2);  // once a month: the bare allowance
     h.m.SetDebugState(0, c.personality, 0, nullptr);
     h.m.SetMoney(c.money);
     h.meve.Poke(93, 777);
@@ -591,6 +592,7 @@ TEST(Spending, ThreeWeeksInTenAndTheAmountByTendency) {
 
 TEST(Spending, NoMoneyABadConditionOrAnEmptyListSpendNothing) {
   Home h;
+  h.o.SetPolicy(1, 2);
   uint32_t pass = 1;
   while (plat::Random(pass).Next() % 100 + 1 > 30) ++pass;
   h.m.SetDebugState(0, 0, 10, nullptr);

@@ -169,7 +169,7 @@ TEST(Oya, PoliciesAndStreaks) {
 TEST(Oya, AllowanceAndPay) {
   Family f;
   f.o.Reset();
-  int money = 0;
+  int money = 0, pocket = 0;
   f.o.GetMoney(&money);
   EXPECT_EQ(money, 50000);
   EXPECT_EQ(f.o.GetAllowance(), 1000);
@@ -179,11 +179,26 @@ TEST(Oya, AllowanceAndPay) {
   EXPECT_EQ(f.o.CalcAllowance(3), 1000);
   f.o.SetPolicy(1, 3);
   EXPECT_EQ(f.o.GetAllowance(), 1000);
+  // Every allowance policy pays what the policy window shows for it.
+  for (int v = 0; v < 4; ++v) {
+    f.o.SetPolicy(1, v);
+    EXPECT_EQ(f.o.GetAllowance(), f.o.CalcAllowance(v)) << v;
+  }
+  f.o.SetPolicy(1, 0);
+  int before = 0, after = 0;
+  f.o.GetMoney(&before);
+  f.o.PayAllowance();
+  f.o.GetMoney(&after);
+  EXPECT_EQ(before - after, 8000) << "a week's allowance, four times the base";
+  f.m.GetMoney(&pocket);
+  EXPECT_EQ(pocket, 8000);
+  f.o.SetMoney(before);
+  f.o.SetPolicy(1, 3);
 
   f.m.SetMoney(300);
   f.m.SetSavings(10);
   f.o.PayAllowance();
-  int pocket = 0, savings = 0;
+  int savings = 0;
   f.m.GetMoney(&pocket);
   f.m.GetSavings(&savings);
   EXPECT_EQ(pocket, 1000);

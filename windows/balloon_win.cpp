@@ -5,12 +5,8 @@
 #include "core/tpx_load.h"
 #include "windows/win_kinds.h"
 
-BalloonWin::~BalloonWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int BalloonWin::Open(WinOpenParam& p) {
-  if (TPXload(&tex_, "fkds") != 0) tex_ = 0;  // the pool has reported it; the balloon goes without a frame
+  tex_.Load("fkds");  // the pool has reported it; the balloon goes without a frame
   const bool plain = p.variant == 1;
   return OpenTalk(p, {kX, kY, kW, kH, tex_, 0, plain ? 120 : 0, plain ? 344 : 360, plain ? 8 : 32, 16}, false);
 }

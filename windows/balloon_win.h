@@ -2,14 +2,14 @@
 // 416 x 120; variant 1 is the balloon without a tail (frame row 120, text and wait icon further left).
 #pragma once
 #include "windows/talk_win.h"
+#include "windows/win_owned_sheet.h"
 
 class BalloonWin : public TalkWin {
  public:
   static constexpr int kX = 192, kY = 456, kW = 416, kH = 120;
-  ~BalloonWin() override;
   int Open(WinOpenParam& p) override;
   int32_t FrameTexture() const { return tex_; }
 
  private:
-  int32_t tex_ = 0;
+  WinOwnedSheet tex_;
 };

@@ -40,10 +40,6 @@ void SetDot(WMpartsList& parts, int id, bool chosen, bool blank_disabled) {
 
 }  // namespace conf_win
 
-ConfWin::~ConfWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 void ConfWin::OpenSheet(WinOpenParam& param) {
   SetOpenParam(param);
   const bool placed = param.x != 0 || param.y != 0;
@@ -52,5 +48,5 @@ void ConfWin::OpenSheet(WinOpenParam& param) {
   w_ = conf_win::kW;
   h_ = conf_win::kH;
   draggable_ = can_fold_ = 0;
-  if (TPXload(&tex_, "win_conf") != 0) tex_ = 0;  // the pool has reported it
+  tex_.Load("win_conf");  // the pool has reported it
 }

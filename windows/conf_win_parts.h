@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "windows/base_win.h"
+#include "windows/win_owned_sheet.h"
 
 class WMpartsList;
 
@@ -24,10 +25,8 @@ void SetDot(WMpartsList& parts, int id, bool chosen, bool blank_disabled = false
 // "win_conf" loaded (and released with the window); it neither drags nor folds.
 class ConfWin : public StdWin {
  public:
-  ~ConfWin() override;
-
  protected:
   void OpenSheet(WinOpenParam& param);
 
-  int32_t tex_ = 0;
+  WinOwnedSheet tex_;
 };

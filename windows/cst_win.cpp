@@ -19,13 +19,9 @@ constexpr TpxColor kBlack{255, 0, 0, 0};
 constexpr int kEmptySlotSorted = 2659;  // an empty slot sorts after every skill
 }  // namespace
 
-CstWin::~CstWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int CstWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  if (TPXload(&tex_, "win_cst") != 0) tex_ = 0;  // reported by the pool; the panel goes without its frame
+  tex_.Load("win_cst");  // reported by the pool; the panel goes without its frame
   state_ = kWinOpening;
   x_ = kHomeX;
   y_ = kHomeY;

@@ -8,6 +8,7 @@
 #include "windows/base_win.h"
 #include "windows/sts_win.h"
 #include "windows/win_man.h"
+#include "windows/win_owned_sheet.h"
 #include "windows/wm_para_gauge.h"
 
 class CstWin : public StdWin, public CstSaveBlock, public CstDropTarget, public CstCompactMode {
@@ -18,7 +19,6 @@ class CstWin : public StdWin, public CstSaveBlock, public CstDropTarget, public 
   static constexpr int kHomeX = 512, kHomeY = 40, kCompactX = 512, kCompactY = 104;
   static constexpr int kW = 256;
 
-  ~CstWin() override;
   int Open(WinOpenParam& p) override;
   int Move(int x, int y) override;
   int ToggleFold() override;
@@ -59,7 +59,7 @@ class CstWin : public StdWin, public CstSaveBlock, public CstDropTarget, public 
   void DrawName();
   int RowsUsed() const;
 
-  int32_t tex_ = 0;
+  WinOwnedSheet tex_;
   WinSprite* frame_ = nullptr;
   std::array<int, kRows> rows_{};
   std::array<int, kSlots> slots_{};

@@ -48,13 +48,9 @@ std::string Figure(int v) {
 }
 }  // namespace
 
-EduWin::~EduWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int EduWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
-  if (TPXload(&tex_, "win_edu") != 0) tex_ = 0;  // the pool has reported it
+  tex_.Load("win_edu");  // the pool has reported it
   x_ = kX;
   y_ = kY;
   w_ = kW;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "windows/base_win.h"
+#include "windows/win_owned_sheet.h"
 
 class WinSprite;
 
@@ -16,7 +17,6 @@ class EduWin : public StdWin {
   static constexpr int kCloseId = 1, kMoneyId = 20, kAllowanceId = 21, kResetId = 30;
 
   EduWin() = default;
-  ~EduWin() override;
 
   int Open(WinOpenParam& param) override;
   int SetActive(int v) override;
@@ -46,7 +46,7 @@ class EduWin : public StdWin {
   void SetChoice(int group, int value);
   void SetCloseImages();
 
-  int32_t tex_ = 0;
+  WinOwnedSheet tex_;
   int view_only_ = 0;
   int money_mode_ = 0;
   std::string money_text_, allowance_text_;

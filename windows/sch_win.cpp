@@ -50,16 +50,11 @@ int Money() {
 
 SchWin::SchWin() = default;
 
-SchWin::~SchWin() {
-  if (tex_) TPXrelease(tex_);
-  if (tex2_) TPXrelease(tex2_);
-}
-
 int SchWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
   // A missing sheet is reported by the pool; the planner opens without its pictures.
-  if (TPXload(&tex_, "win_sch") != 0) tex_ = 0;
-  if (TPXload(&tex2_, "win_sch2") != 0) tex2_ = 0;
+  tex_.Load("win_sch");
+  tex2_.Load("win_sch2");
   x_ = kX;
   y_ = kY;
   w_ = kW;

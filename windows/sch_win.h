@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "windows/base_win.h"
+#include "windows/win_owned_sheet.h"
 #include "windows/win_sprite.h"
 
 class WMparts_JLListCard;
@@ -24,7 +25,6 @@ class SchWin : public StdWin {
   static constexpr int kLabels = 4;
 
   SchWin();
-  ~SchWin() override;
 
   int Open(WinOpenParam& param) override;
   int Close() override;
@@ -67,7 +67,7 @@ class SchWin : public StdWin {
   void Hover(int id);
   void HideCursor();
 
-  int32_t tex_ = 0, tex2_ = 0;
+  WinOwnedSheet tex_, tex2_;
   WinSprite* frame_ = nullptr;
   std::array<int32_t, kLabels> labels_{};
   int money_at_open_ = 0;

@@ -78,13 +78,9 @@ StsWin::StsWin() {
   }
 }
 
-StsWin::~StsWin() {
-  if (tex_) TPXrelease(tex_);
-}
-
 int StsWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  if (TPXload(&tex_, "win_sts") != 0) tex_ = 0;  // reported by the pool; the sheet goes without its frame
+  tex_.Load("win_sts");  // reported by the pool; the sheet goes without its frame
   state_ = kWinOpening;
   x_ = kX;
   y_ = kY;

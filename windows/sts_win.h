@@ -5,6 +5,7 @@
 #include <string>
 
 #include "windows/base_win.h"
+#include "windows/win_owned_sheet.h"
 
 class WinSprite;
 
@@ -24,7 +25,6 @@ class StsWin : public StdWin {
   static constexpr int kFirstBattleGauge = 200, kFirstEquipName = 210, kProfileId = 300;
 
   StsWin();
-  ~StsWin() override;
   int Open(WinOpenParam& p) override;
   int Close() override;
   int Restore() override;
@@ -47,7 +47,7 @@ class StsWin : public StdWin {
   void DrawProfile();
   void ShowList(int tab, bool shown);
 
-  int32_t tex_ = 0;
+  WinOwnedSheet tex_;
   WinSprite* frame_ = nullptr;
   int32_t money_ = 0;
   int tab_ = kAbilities;

@@ -96,7 +96,6 @@ int TeikiEventWin::Open(WinOpenParam& param) {
   h_ = kH;
   draggable_ = can_fold_ = 0;
   frame_tex_ = param.value;
-  SetMovePolicy(MovePolicy::PartsOnly);
 
   bg_ = &AddSprite(1);
   char name[96];

@@ -35,7 +35,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(CmdMenuWin, "常用選擇（有標頭）", kMulti, kNoFold),
     CV5_WIN_BUILT(FaceWin, "臉孔", kMulti, kNoFold),
     CV5_WIN_BUILT(SelWin, "常用選擇（無標頭）", kMulti, kNoFold),
-    CV5_WIN_UNBUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
+    CV5_WIN_BUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
     CV5_WIN_UNBUILT(DiscardWin, "丟棄數", kOnce, kNoFold),
     CV5_WIN_BUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
     CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
@@ -48,12 +48,12 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(ConfDispWin, "環境設定（顯示設定）", kOnce, kNoFold),
     CV5_WIN_BUILT(ConfSndWin, "環境設定（音樂設定）", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlEnemyWin, "敵方狀態", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(FullWin, "全面結構", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(GalWin, "相本", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(BgmListWin, "ＢＧＭ選擇", kOnce, kNoFold),
+    CV5_WIN_BUILT(FullWin, "全面結構", kOnce, kNoFold),
+    CV5_WIN_BUILT(GalWin, "相本", kOnce, kNoFold),
+    CV5_WIN_BUILT(BgmListWin, "ＢＧＭ選擇", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlActWin, "戰鬥‧魔法‧技能‧道具選擇", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BtlSubSelWin, "戰鬥時的選擇視窗小", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(PictWin, nullptr, kOnce, kNoFold),
+    CV5_WIN_BUILT(PictWin, nullptr, kOnce, kNoFold),
 }};
 // clang-format on
 

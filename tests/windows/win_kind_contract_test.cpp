@@ -122,11 +122,24 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
-using KindCases = ::testing::Types<
-    BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
-    FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-    BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;
+// The item list windows, cancelled by the close button in their top left corner.
+template <WinKind K>
+struct ItemListKind : BuiltKind<K> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 10, 10);
+  }
+};
+
+using KindCases =
+    ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>,
+                     SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
+                     BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>,
+                     StsKind, ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>,
+                     ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

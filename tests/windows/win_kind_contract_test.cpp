@@ -169,6 +169,16 @@ struct TeikiEventKind : BuiltKind<WinKind::TeikiEventWin> {
   static void Fill(WinOpenParam& p) { p.text = "c00"; }
 };
 
+// The item list windows, cancelled by the close button in their top left corner.
+template <WinKind K>
+struct ItemListKind : BuiltKind<K> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 10, 10);
+  }
+};
+
 using KindCases =
     ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                      TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
@@ -176,7 +186,9 @@ using KindCases =
                      SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
                      BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>,
                      StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
-                     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind>;
+                     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
+                     ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>,
+                     ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -25,8 +25,8 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x0004, Tsks_c_weekstart),
 
     // weekdays and ending
-    CV5_TASK_UNBUILT(0x0005, Tsks_c_weekday),
-    CV5_TASK_UNBUILT(0x0007, Tsks_c_ending),
+    CV5_TASK_BUILT(0x0005, Tsks_c_weekday),
+    CV5_TASK_BUILT(0x0007, Tsks_c_ending),
 
     // new-game registration
     CV5_TASK_BUILT(0x001C, Tsks_c_inpcube),

@@ -13,3 +13,17 @@ bool SceneScriptRunning();
 // A work cell (0-1023); 0 for a cell outside.
 int32_t ScenePeek(int cell);
 void ScenePoke(int cell, int32_t value);
+
+// A main-context script a scene waits for: Start loads and runs it, Done holds once it has ended, or at
+// once when it did not load (the load has been reported; the wait is skipped).
+class SceneScriptWait {
+ public:
+  bool Start(const char* name, int bank = 0) { return running_ = SceneRunScript(name, bank); }
+  bool StartAt(const char* name, const char* label, int bank = 0) {
+    return running_ = SceneRunScriptAt(name, label, bank);
+  }
+  bool Done() const { return !running_ || !SceneScriptRunning(); }
+
+ private:
+  bool running_ = false;
+};

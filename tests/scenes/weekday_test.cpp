@@ -188,6 +188,54 @@ TEST_F(Weekdays, AWholeWeekEndsAtTheHubOnSunday) {
   EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts()[0];
 }
 
+// The parent's appointment at 17 o'clock on a Monday with a six-hour lesson planned at 15.
+struct AppointmentCase {
+  const char* name;
+  const char* script;  // the entry's script name
+  std::vector<Slot> slots;
+  int32_t ran;  // cell 607 set by the appointment's script
+};
+
+class Appointment : public Weekdays, public ::testing::WithParamInterface<AppointmentCase> {};
+
+TEST_P(Appointment, KeepsFiveOClockFree) {
+  const AppointmentCase& c = GetParam();
+  Boot();
+  // The appointment's script skips the evening script through cell 99.
+  Script("sch/appt", "POKE 607, 1\nPOKE 99, 1\nEND\n");
+  Script("sys/ktzengo", "POKE 608, 1\nEND\n");
+  SetDay({2001, 4, 8});
+  cOya->SetPolicy(3, 0);
+  ASSERT_EQ(cSchMan->SetPlanDay(1, 2101, 3, 3), 0);
+  ASSERT_EQ(cSchMan->Yotei().SetEntryYotei(6, 2001, 4, 9, 17, c.script, "", 8000), 0);
+  ASSERT_EQ(cTsks->Create(0x05), 0);
+  std::vector<Slot> slots;
+  int last = -1;
+  ASSERT_TRUE(Run(
+      0x05,
+      [&] {
+        const int s = State(0x05);
+        if (s == 386 && last != 386) slots.push_back({Weekday()->ScheduleCode(), cCalendar->GetHour(), ScenePeek(97)});
+        last = s;
+        return Today() == Date{2001, 4, 10} && s == 197;
+      },
+      6000))
+      << State(0x05);
+  EXPECT_EQ(slots, c.slots);
+  EXPECT_EQ(ScenePeek(607), c.ran);
+  // With the appointment the evening script is skipped; without it, it runs.
+  EXPECT_EQ(ScenePeek(608), c.ran ? 0 : 100);
+  EXPECT_EQ(ScenePeek(99), 0);
+  EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Appointment,
+    ::testing::Values(AppointmentCase{"Kept", "sch\\appt", {{4000, 15, 400000}}, 100},
+                      // A name beginning with '*' is no appointment: the lesson takes the afternoon.
+                      AppointmentCase{"Marked", "*sch\\appt", {{2101, 15, 210100}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Saturday nights: the settlements, then the hub on Sunday, the game over or the Saturday event.
 struct SaturdayCase {
   const char* name;

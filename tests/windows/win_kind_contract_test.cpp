@@ -122,11 +122,21 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
-using KindCases = ::testing::Types<
-    BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
-    FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-    BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;
+// The notebook, cancelled by a right-button press.
+struct GntKind : BuiltKind<WinKind::GntWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    f.PressRight(300, 300);
+  }
+};
+
+using KindCases =
+    ::testing::Types<BuiltKind<WinKind::CstWin>, GntKind, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
+                     FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind,
+                     CmdBarKind, BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
+                     BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>,
+                     BuiltKind<WinKind::ParaChangeWin>, StsKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -83,12 +83,9 @@ std::string And(const std::string& a, const std::string& b) {
   return Format(B5("%s且%s"), a.c_str(), b.c_str());
 }
 
-// A hundredths value with one decimal, its sign kept for values between -1 and -0.99.
-std::string OneDecimal(int v) {
-  const int whole = v / 100, tenths = (v < 0 ? -v : v) % 100 / 10;
-  if (v < 0 && whole == 0) return Format("%3s.%1d", "-0", tenths);
-  return Format("%3d.%1d", whole, tenths);
-}
+// A hundredths value with one decimal, the whole part right-aligned in three places (eyesight is
+// never below 0.10).
+std::string OneDecimal(int v) { return Format("%3d.%1d", v / 100, v % 100 / 10); }
 
 }  // namespace
 

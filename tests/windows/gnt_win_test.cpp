@@ -293,6 +293,24 @@ TEST_F(GntCalendarTest, AMonthWithMoreIconsThanCellsStopsAtTheLastCell) {
   w->ShowPage(GntWin::kCalendar);
   EXPECT_EQ(w->IconsPlaced(), GntWin::kIconCells);
   EXPECT_EQ(static_cast<int>(TipTexts(w->TipGroup()).size()), GntWin::kIconCells);
+  cWinMan->Delete(handle);
+  Tick();
+
+  // With only ten hit areas left in the pool the icons are all drawn, and only ten have tooltips.
+  std::vector<int32_t> taken;
+  for (int32_t h = 0; cHitAreaMan->Create(&h) == 0;) taken.push_back(h);
+  ASSERT_GE(taken.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    cHitAreaMan->Delete(&taken.back());
+    taken.pop_back();
+  }
+  w = Open();
+  w->ShowPage(GntWin::kCalendar);
+  EXPECT_EQ(w->HitAreasMade(), 10);
+  EXPECT_EQ(w->IconsPlaced(), GntWin::kIconCells);
+  EXPECT_EQ(static_cast<int>(TipTexts(w->TipGroup()).size()), 10);
+  cWinMan->Delete(handle);
+  for (int32_t& h : taken) cHitAreaMan->Delete(&h);
 }
 
 TEST_F(GntCalendarTest, LockedTabsKeepTheCalendar) {

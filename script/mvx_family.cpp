@@ -5,10 +5,11 @@
 // clang-format off
 #define MVX_FAMILY_TABLE(MVX_BUILT, MVX_UNBUILT) \
   MVX_UNBUILT(Bdy)   /* standing picture */       \
-  MVX_UNBUILT(Face)  /* faces */                  \
+  MVX_BUILT(Face)    /* faces */                  \
   MVX_UNBUILT(Tex)   /* script sprites */         \
   MVX_UNBUILT(Tx)    /* pictures */               \
   MVX_UNBUILT(Ht)    /* hit areas */              \
+  MVX_BUILT(Sel)     /* selection menus */        \
   MVX_UNBUILT(Wm)    /* windows */
 // clang-format on
 

@@ -72,7 +72,11 @@ void OpenFace(Meve& m, Ops& ops, int side) {
   p.picture = picture.c_str();
   p.text = name.empty() ? nullptr : name.c_str();
   int32_t h = 0;
-  if (cWinMan->Open(&h, &p) == 0) g_face[side] = h;
+  if (cWinMan->Open(&h, &p) != 0) return;
+  g_face[side] = h;
+  if (FaceWin* f = Face(side); f && !f->Loaded())
+    MEVEerror(&m, side == kLeft ? "FaceLOpen" : "FaceROpen",
+              FormatMessage(B5("臉部檔案'%s'的讀取失敗了"), f->Code().c_str()));
 }
 
 void SetName(int side, const char* name) {

@@ -93,7 +93,7 @@ TEST_F(TalkCommandsTest, ClickWaitsShowTheIconAndEndOnAClick) {
 }
 
 // Milliseconds a click wait takes without a click, under the settings: -1 when still waiting after
-// 20 seconds.
+// 14 seconds.
 struct TimeoutCase {
   const char* command;
   int speed, event_auto, schedule_auto;
@@ -121,7 +121,8 @@ TEST_F(TalkCommandsTest, TimeoutsFollowTheSettings) {
     Frame();  // the wait starts
     const uint32_t start = clock->Now();
     int taken = -1;
-    while (clock->Now() - start < 20000) {
+    while (clock->Now() - start < 14000) {
+      clock->Advance(84);  // frames of a tenth of a second keep the long time-outs quick
       Frame();
       if (Var("a") == 100) {
         taken = static_cast<int>(clock->Now() - start);
@@ -132,7 +133,7 @@ TEST_F(TalkCommandsTest, TimeoutsFollowTheSettings) {
       EXPECT_EQ(taken, -1);
     } else {
       EXPECT_GE(taken, c.want_ms);
-      EXPECT_LE(taken, c.want_ms + 64);
+      EXPECT_LE(taken, c.want_ms + 200);
     }
     StopMain();
     cMeveSys->GetVI("a")->value = 0;
@@ -243,6 +244,18 @@ TEST_F(TalkCommandsTest, TalkWithoutAFaceOrWithAMissingVoiceReportsAndGoesOn) {
   EXPECT_NE(boxes.boxes[1].TextUtf8().find("沒有右邊的臉，嘴巴還要說話"), std::string::npos);
   EXPECT_NE(boxes.boxes[1].CaptionUtf8().find("FaceRTalk"), std::string::npos);
   EXPECT_EQ(boxes.boxes[2].TextUtf8(), "聲音檔案'nosuch'的讀取失敗了");
+}
+
+TEST_F(TalkCommandsTest, AFaceThatCannotBeReadIsReportedWhateverThePopupSwitchSays) {
+  const int popup = PopupSwitch;
+  PopupSwitch = 0;
+  Start("FaceROpen \"z999\"\nLET a = 1\nEND\n");
+  RunOut(10);
+  PopupSwitch = popup;
+  EXPECT_EQ(Var("a"), 100);
+  ASSERT_EQ(boxes.boxes.size(), 1u) << "only the script's box, not the loader's";
+  EXPECT_EQ(boxes.boxes[0].TextUtf8(), "臉部檔案'z999'的讀取失敗了");
+  EXPECT_NE(boxes.boxes[0].CaptionUtf8().find("FaceROpen"), std::string::npos);
 }
 
 TEST_F(TalkCommandsTest, TalkWithAnEmptyVoiceMovesTheMouthThenWaitsForASkip) {

@@ -10,7 +10,7 @@
   MVX_UNBUILT(Tx)    /* pictures */               \
   MVX_UNBUILT(Ht)    /* hit areas */              \
   MVX_BUILT(Sel)     /* selection menus */        \
-  MVX_UNBUILT(Wm)    /* windows */
+  MVX_BUILT(Wm)      /* windows */
 // clang-format on
 
 #define MVX_DECLARE_BUILT(Name) extern const MvxFamily MVX_family_##Name;

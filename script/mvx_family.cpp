@@ -4,10 +4,10 @@
 
 // clang-format off
 #define MVX_FAMILY_TABLE(MVX_BUILT, MVX_UNBUILT) \
-  MVX_UNBUILT(Bdy)   /* standing picture */       \
+  MVX_BUILT(Bdy)     /* standing picture */       \
   MVX_UNBUILT(Face)  /* faces */                  \
-  MVX_UNBUILT(Tex)   /* script sprites */         \
-  MVX_UNBUILT(Tx)    /* pictures */               \
+  MVX_BUILT(Tex)     /* script sprites */         \
+  MVX_BUILT(Tx)      /* pictures */               \
   MVX_UNBUILT(Ht)    /* hit areas */              \
   MVX_UNBUILT(Wm)    /* windows */
 // clang-format on

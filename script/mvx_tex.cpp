@@ -266,8 +266,9 @@ void MVX_cmd_TexPrint(Meve& m, MvxOps_TexPrint& ops) {
   DrawPrint(s, x, y, text);
   if (s.print_count >= kPrints) return;
   PrintRec& p = s.prints[static_cast<size_t>(s.print_count++)];
-  p.x = static_cast<int16_t>(x);
-  p.y = static_cast<int16_t>(y);
+  // Kept as 16-bit positions: one beyond that range lies off every texture either way.
+  p.x = static_cast<int16_t>(std::clamp<int32_t>(x, INT16_MIN, INT16_MAX));
+  p.y = static_cast<int16_t>(std::clamp<int32_t>(y, INT16_MIN, INT16_MAX));
   const size_t n = strnlen(text, kPrintText - 1);
   std::memcpy(p.text, text, n);
   p.text[n] = '\0';

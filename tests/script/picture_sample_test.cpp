@@ -86,9 +86,9 @@ TEST_F(PictureSampleTest, TheSceneShowsEveryKindOfPictureOnItsLayer) {
     uint32_t colour;
     int frames = 0;
   } seen[] = {
-      {"small event picture", 300, 300, 0xFFC8D8A0},   {"medium event picture", 600, 350, 0xFFD8C8A0},
-      {"second medium picture", 600, 350, 0xFFA0C8D8}, {"large event picture", 780, 580, 0xFF708CB0},
-      {"ending picture", 780, 580, 0xFF403050},        {"sprite, left half", 120, 150, 0xFFE0B040},
+      {"small event picture", 300, 300, 0xFFA08040},   {"medium event picture", 600, 350, 0xFFC06080},
+      {"second medium picture", 600, 350, 0xFF60A080}, {"large event picture", 780, 580, 0xFF6080C0},
+      {"ending picture", 780, 580, 0xFF8060A0},        {"sprite, left half", 120, 150, 0xFFE0B040},
       {"sprite, right half", 220, 150, 0xFF40B0E0},    {"item picture", 440, 380, 0xFFF0E0D0},
   };
   int frames = 0, body_frames = 0, text_frames = 0;

@@ -38,7 +38,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_UNBUILT(TeikiEventWin, "固定事件", kOnce, kNoFold),
     CV5_WIN_UNBUILT(DiscardWin, "丟棄數", kOnce, kNoFold),
     CV5_WIN_BUILT(ParaChangeWin, "能力參數棒", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(FileWin, "檔案", kOnce, kNoFold),
+    CV5_WIN_BUILT(FileWin, "檔案", kOnce, kNoFold),
     CV5_WIN_UNBUILT(UitWin, "道具", kOnce, kNoFold),
     CV5_WIN_BUILT(MoneyWin, "養育費", kOnce, kNoFold),
     CV5_WIN_UNBUILT(BouStsWin, "冒險狀態", kOnce, kNoFold),

@@ -19,6 +19,7 @@
 #include "windows/cmd_menu_win.h"
 #include "windows/cst_win.h"
 #include "windows/face_win.h"
+#include "windows/file_win.h"
 #include "windows/info_win.h"
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
@@ -150,6 +151,23 @@ TEST_F(SampleWindows, StatusWindowsDrawFromTheSampleSheets) {
   EXPECT_TRUE(Drawn(8 + 300, 104 + 40));     // the sheet's body
   EXPECT_TRUE(Drawn(8 + 300, 104 + 270));    // its bottom strip
   EXPECT_TRUE(Drawn(512 + 100, 104 + 180));  // the panel's bottom, beside it
+}
+
+// The save file window on the sample's sheet: panels, title, page buttons and dialog buttons.
+TEST_F(SampleWindows, FileWindowDrawsFromTheSampleSheet) {
+  auto* file = Open<FileWin>(WinKind::FileWin);
+  ASSERT_NE(file, nullptr);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  struct Spot {
+    const char* what;
+    int x, y;
+  };
+  for (Spot s : {Spot{"first panel", 100, 104 + 4}, Spot{"last panel", 400 + 300, 440 + 40},
+                 Spot{"title", 312 + 80, 24 + 8}, Spot{"page button", 376 + 16 * 4 + 8, 48 + 8},
+                 Spot{"export button", 504 + 160, 32 + 16}, Spot{"import button", 504 + 160, 64 + 16}}) {
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  }
 }
 
 }  // namespace

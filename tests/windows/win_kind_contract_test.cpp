@@ -7,6 +7,7 @@
 // make it report a result.
 #include "support/test_clock.h"
 #include "win_fixture.h"
+#include "windows/file_win.h"
 #include "windows/sel_win.h"
 
 namespace {
@@ -122,11 +123,22 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
+// The save file window, activated by its owner, its first slot chosen.
+struct FileKind : BuiltKind<WinKind::FileWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    dynamic_cast<FileWin&>(w).Activate();
+    f.Step(0, 599);
+    ClickInside(f, w, 20, 104 + 20);
+  }
+};
+
 using KindCases = ::testing::Types<
     BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
     FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
     BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;
+    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind, FileKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -24,6 +24,7 @@
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
 #include "windows/sts_win.h"
+#include "windows/town_info_win.h"
 #include "windows/win_man.h"
 
 namespace {
@@ -168,6 +169,27 @@ TEST_F(SampleWindows, FileWindowDrawsFromTheSampleSheet) {
                  Spot{"export button", 504 + 160, 32 + 16}, Spot{"import button", 504 + 160, 64 + 16}}) {
     EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
   }
+}
+
+// The town information window over the sample's first issue: its feature and articles listed, an
+// article's picture shown.
+TEST_F(SampleWindows, TownInformationDrawsFromTheSampleTables) {
+  auto* town = Open<TownInfoWin>(WinKind::TownInfoWin);
+  ASSERT_NE(town, nullptr);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  // The notebook's sheet "win_gnt", which the date box's calendar cell draws from, comes with the
+  // notebook's sample; nothing else may be missing.
+  for (const RecordedBox& b : boxes.boxes) EXPECT_NE(b.TextUtf8().find("win_gnt"), std::string::npos) << b.TextUtf8();
+  boxes.boxes.clear();
+  ASSERT_EQ(town->Info()->Lines().size(), 3u);
+  EXPECT_EQ(town->Info()->Lines()[0].entry->id, 51);
+  EXPECT_TRUE(Drawn(208 + 300, 24 + 20));  // the frame
+  int height = 0;
+  town->Info()->Show(1, &height);
+  Tick(0, 599);
+  EXPECT_EQ(height, 720);
+  EXPECT_TRUE(Drawn(208 + 100, 24 + 56 + 100));  // the picture
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace

@@ -134,6 +134,15 @@ struct FileKind : BuiltKind<WinKind::FileWin> {
   }
 };
 
+// The town information window, cancelled by a right-button press on its list.
+struct TownInfoKind : BuiltKind<WinKind::TownInfoWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    f.PressRight(300, 200);
+  }
+};
+
 using KindCases = ::testing::Types<
     BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
     FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,

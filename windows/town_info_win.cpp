@@ -48,7 +48,7 @@ int TownInfoWin::Open(WinOpenParam& param) {
 
   WMpartsList& parts = MakeParts();
   if (auto* c = parts.Add<WMparts_CloseButton>(kCloseId, 0, 0)) {
-    c->SetImages(tex_, {544, 136, 576, 136, 576, 136, 544, 136});
+    c->SetImages(tex_, {544, 136, 576, 136, 576, 136, 544, 136}, 8, 8, 24, 24);
     c->SetSize(24, 24);
   }
   if (auto* s = parts.Add<WMparts_ScrollBar>(kScrollId, 360, 56)) {

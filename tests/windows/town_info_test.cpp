@@ -255,6 +255,7 @@ TEST_F(TownInfoWinTest, TheListOpensAnEntryAndGoesBack) {
   // The frame and the list are drawn.
   EXPECT_EQ(At(208 + 100, 24 + 30), TownTexel(100, 30));
   EXPECT_EQ(info.GetShownId(), 0);
+  EXPECT_EQ(At(208 + 8 + 5, 24 + 8 + 5), TownTexel(544 + 5, 136 + 5)) << "the close button";
 
   // The dated article: its picture, the date, the range of its height.
   ClickLine(info.Lines()[1].y);
@@ -295,8 +296,11 @@ TEST_F(TownInfoWinTest, TheListOpensAnEntryAndGoesBack) {
   EXPECT_EQ(info.GetShownId(), 0);
   EXPECT_EQ(Result(handle)[1], 0);
 
-  // A right click on the list closes it.
+  // A right click on the list closes it, and so does the close button.
   Tick(208 + 100, 24 + 100, kPadMouseRight);
+  EXPECT_EQ(Result(handle)[0], kWinResCancelled);
+  Tick(208 + 100, 24 + 100, 0);
+  ClickTick(208 + 12, 24 + 12);
   EXPECT_EQ(Result(handle)[0], kWinResCancelled);
 }
 

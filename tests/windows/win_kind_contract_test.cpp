@@ -200,14 +200,16 @@ struct TownInfoKind : BuiltKind<WinKind::TownInfoWin> {
   }
 };
 
-using KindCases = ::testing::Types<
-    BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
-    FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-    BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind,
-    RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>, BuiltKind<WinKind::FullWin>,
-    RightCancelKind<WinKind::PictWin>, TeikiEventKind, ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>,
-    ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind>;
+using KindCases =
+    ::testing::Types<BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>,
+                     SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
+                     BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>,
+                     StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
+                     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
+                     ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>,
+                     BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

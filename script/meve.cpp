@@ -22,9 +22,16 @@ Meve::~Meve() = default;
 
 static bool Usable(const MeveBank* b) { return b && b->Loaded() && b->checked; }
 
+void Meve::AbandonWait() {
+  WaitRelease release = wait != 0 ? release_ : nullptr;
+  release_ = nullptr;
+  if (release) release(*this);
+}
+
 int Meve::Run(int to_bank) {
   const MeveBank* b = owner->Bank(to_bank);
   if (!b || !b->Loaded()) return kMeveFail;
+  AbandonWait();
   bank_ = to_bank;
   TakeBank();
   pos = 0;
@@ -44,6 +51,7 @@ int Meve::ExecLabel(int to_bank, const char* name) {
     MEVEerror(this, "ExecLabel", FormatMessage(B5("資料庫%d中標籤名稱'%s'無法發現"), to_bank, name ? name : ""));
     return kMeveFail;
   }
+  AbandonWait();
   flags = kMeveRunning;
   depth = 0;
   wait = 0;
@@ -55,6 +63,7 @@ int Meve::ExecLabel(int to_bank, const char* name) {
 }
 
 void Meve::Stop() {
+  AbandonWait();
   bank_ = 0;
   TakeBank();
   pos = 0;

@@ -60,7 +60,15 @@ class Meve {
   void SetRunOn() { flags |= kMeveRunOn; }
   void ClearRunOn() { flags &= ~kMeveRunOn; }
   int GetWait() const { return wait; }
-  void SetWait(int w) { wait = w; }
+  // Setting the wait state to 0 ends the wait, and the wait's release call is dropped with it.
+  void SetWait(int w) {
+    wait = w;
+    if (w == 0) release_ = nullptr;
+  }
+  // What a waiting command holds outside its scratch block is given back by this call when the wait
+  // is abandoned (Stop, Run or ExecLabel while the wait state is not 0).
+  using WaitRelease = void (*)(Meve&);
+  void SetWaitRelease(WaitRelease release) { release_ = release; }
   uint8_t* GetScratch() { return scratch_.get(); }
   const char* GetBankName() const;
   // The 32-bit operand at pos. Its 4 bytes are stepped over even when they do not fit (then 0 and a fault).
@@ -110,7 +118,9 @@ class Meve {
  private:
   friend int MEVEmain(Meve*);
   const char* OtherPoolString(int of_bank, uint32_t offset) const;
+  void AbandonWait();
   std::unique_ptr<uint8_t[]> scratch_;
+  WaitRelease release_ = nullptr;
   bool faulted_ = false;
   int bank_ = 0;
   // The code and pool of bank_ while it holds a checked file (else sizes 0), so that reads need no

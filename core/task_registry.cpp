@@ -12,13 +12,13 @@
 
 static TaskCodeEntry g_tasks[] = {
     // start-up chain, title and debug scenes
-    CV5_TASK_UNBUILT(0x0070, Tsks_c_boot),
-    CV5_TASK_UNBUILT(0x0001, Tsks_c_logo),
-    CV5_TASK_UNBUILT(0x0018, Tsks_c_opening),
-    CV5_TASK_UNBUILT(0x0002, Tsks_c_title),
-    CV5_TASK_UNBUILT(0x001D, Tsks_c_gamestart),
-    CV5_TASK_UNBUILT(0x0011, Tsks_c_mevtest),
-    CV5_TASK_UNBUILT(0x0010, Tsks_c_test),
+    CV5_TASK_BUILT(0x0070, Tsks_c_boot),
+    CV5_TASK_BUILT(0x0001, Tsks_c_logo),
+    CV5_TASK_BUILT(0x0018, Tsks_c_opening),
+    CV5_TASK_BUILT(0x0002, Tsks_c_title),
+    CV5_TASK_BUILT(0x001D, Tsks_c_gamestart),
+    CV5_TASK_BUILT(0x0011, Tsks_c_mevtest),
+    CV5_TASK_BUILT(0x0010, Tsks_c_test),
 
     // holiday hub and week start
     CV5_TASK_UNBUILT(0x0003, Tsks_c_yasumi),

@@ -1,10 +1,13 @@
 // The task scheduler: slots, creation through the task-code registry, the frame pass and lookups.
 #include "core/tsks.h"
 
+#include <cstdio>
+
 #include "core/message.h"
 #include "core/task_registry.h"
 #include "core/tsks_task.h"
 #include "platform/big5.h"
+#include "platform/device_trace.h"
 
 Tsks* cTsks = nullptr;
 
@@ -31,6 +34,10 @@ int Tsks::Create(int code, uint32_t* handle) {
   if (slot < 0) return 0xFFFF;
   const uint32_t h = static_cast<uint32_t>(slots_.Put(slot, std::move(task)));
   if (handle) *handle = h;
+  // The task log: every task made, in order (shown with the traces).
+  char line[80];
+  std::snprintf(line, sizeof line, "Tsks::Create %04Xh %s", static_cast<unsigned>(code), FindTaskCode(code)->className);
+  plat::DebugTrace(line);
   return 0;
 }
 

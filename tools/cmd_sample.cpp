@@ -7,11 +7,14 @@
 //   .mev      an event-script source                 -> .BBN
 //   .wav.txt  a tone: "tone HZ MS [RATE CHANNELS BITS]" -> .wav
 //   .i32.txt  fixed records: signed decimals, "at N" -> the name without .i32.txt (little-endian int32s)
+//   .mpg.txt  a test movie: "movie SECONDS [WxH]"     -> .MPG
 // Files ending in .md are notes and are skipped; any other file is an error.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "core/tpx_load_format.h"
 #include "platform/audio_wav.h"
 #include "platform/image.h"
+#include "platform/movie.h"
 #include "script/mev_asm.h"
 #include "tools/commands.h"
 #include "tools/mm_text.h"
@@ -142,14 +146,39 @@ bool BuildRecords(const std::string&, const std::string& text, std::vector<uint8
   return true;
 }
 
+// The test movie of cvtool movie (a moving pattern with a tone), written to a temporary file and read back.
+bool BuildMovie(const std::string& name, const std::string& text, std::vector<uint8_t>* out, std::string* error) {
+  std::istringstream in(text);
+  std::string word, size;
+  double seconds = -1;
+  int width = 320, height = 240;
+  char tail = 0;
+  if (!(in >> word) || word != "movie" || !(in >> seconds) || !(seconds > 0 && seconds <= 600) ||
+      ((in >> size) && (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 16 ||
+                        height < 16 || width > 1024 || height > 1024 || width % 2 || height % 2))) {
+    *error = "expected 'movie SECONDS [WxH]' (SECONDS up to 600, even sizes 16-1024)";
+    return false;
+  }
+  const std::string temp = cvtool::TempPathFor((fs::temp_directory_path() / fs::path(name).filename()).string());
+  const bool ok = plat::WriteTestMovie(temp, seconds, width, height, error);
+  if (ok) {
+    std::ifstream file(temp, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(file), {});
+  }
+  std::error_code ec;
+  fs::remove(temp, ec);
+  return ok;
+}
+
 struct Kind {
   const char* source_end;
   const char* output_end;
   Builder build;
 };
 constexpr Kind kKinds[] = {
-    {".b.txt", ".b", BuildTable},  {".pic", ".bm", BuildPicture},   {".mm.txt", ".mm", BuildAnimation},
-    {".mev", ".BBN", BuildScript}, {".wav.txt", ".wav", BuildTone}, {".i32.txt", "", BuildRecords},
+    {".b.txt", ".b", BuildTable},     {".pic", ".bm", BuildPicture},   {".mm.txt", ".mm", BuildAnimation},
+    {".mev", ".BBN", BuildScript},    {".wav.txt", ".wav", BuildTone}, {".i32.txt", "", BuildRecords},
+    {".mpg.txt", ".MPG", BuildMovie},
 };
 
 int RunSample(int argc, char** argv) {
@@ -191,19 +220,21 @@ int RunSample(int argc, char** argv) {
   return 0;
 }
 
-cvtool::Registrar sample({"sample", "SRC OUTDIR",
-                          "build the sample game's sources in SRC (tables .b.txt, picture recipes .pic, animations "
-                          ".mm.txt, scripts .mev, tones .wav.txt, records .i32.txt) into the game folder OUTDIR",
-                          RunSample,
-                          "  SRC      the source tree; by the end of each name:\n"
-                          "             .b.txt    a text table (UTF-8 lines)               -> .b\n"
-                          "             .pic      a picture recipe                         -> .bm\n"
-                          "             .mm.txt   an animation in the text form of mm      -> .mm\n"
-                          "             .mev      an event-script source                   -> .BBN\n"
-                          "             .wav.txt  'tone HZ MS [RATE CHANNELS BITS]'        -> .wav\n"
-                          "             .i32.txt  signed decimals and 'at N' (# comments)  -> int32 records\n"
-                          "           files ending in .md are skipped; any other file is an error\n"
-                          "  OUTDIR   the game folder the outputs go to, in the same layout (made when missing);\n"
-                          "           nothing is written unless every source builds\n"});
+cvtool::Registrar sample(
+    {"sample", "SRC OUTDIR",
+     "build the sample game's sources in SRC (tables .b.txt, picture recipes .pic, animations "
+     ".mm.txt, scripts .mev, tones .wav.txt, records .i32.txt, movies .mpg.txt) into the game folder OUTDIR",
+     RunSample,
+     "  SRC      the source tree; by the end of each name:\n"
+     "             .b.txt    a text table (UTF-8 lines)               -> .b\n"
+     "             .pic      a picture recipe                         -> .bm\n"
+     "             .mm.txt   an animation in the text form of mm      -> .mm\n"
+     "             .mev      an event-script source                   -> .BBN\n"
+     "             .wav.txt  'tone HZ MS [RATE CHANNELS BITS]'        -> .wav\n"
+     "             .i32.txt  signed decimals and 'at N' (# comments)  -> int32 records\n"
+     "             .mpg.txt  'movie SECONDS [WxH]'                    -> .MPG\n"
+     "           files ending in .md are skipped; any other file is an error\n"
+     "  OUTDIR   the game folder the outputs go to, in the same layout (made when missing);\n"
+     "           nothing is written unless every source builds\n"});
 
 }  // namespace

@@ -141,6 +141,8 @@ TEST_F(TsksTest, UnknownCodesAreReportedAndCreateNothing) {
                         {0x00, "所指定的任務代碼無效(0000h)"},   {0x102, "所指定的任務代碼無效(0102h)"},
                         {0x1054, "所指定的任務代碼無效(1054h)"}, {0x1F05, "所指定的任務代碼無效(1F05h)"},
                         {0x116D, "所指定的任務代碼無效(116Dh)"}, {0x0070, "所指定的任務代碼無效(0070h)"}};
+  // 0x70 stands for a listed code whose class is not installed.
+  previous_[0x0070] = SetTaskFactory(0x0070, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     boxes_.boxes.clear();

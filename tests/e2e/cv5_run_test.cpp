@@ -121,7 +121,8 @@ struct TempDir {
   fs::path path;
 };
 
-const char kBootBox[] = "msgbox: Tsks::Create: 所指定的任務代碼無效(0070h) -> ok\n";
+// The boot task ran: in an empty folder its resident script is missing.
+const char kBootBox[] = "msgbox: MeveSys::Load: 檔案(sys\\sub10.BBN)的開啟失敗 -> ok\n";
 const char kQuitBox[] = "msgbox: 確認: 要結束Corvanta５嗎？ -> ";
 
 TEST(Cv5Run, AnEmptyGameFolderRunsItsFramesAndLeavesTheShot) {

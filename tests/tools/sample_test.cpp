@@ -257,7 +257,7 @@ TEST_F(SampleGame, NewGameTableSetsEveryInitialValue) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST(SampleRun, HeadlessStartShowsOnlyTheMissingBootTask) {
+TEST(SampleRun, HeadlessStartShowsNoBox) {
   TempDir game;
   const ToolRun built = Sample(std::string(CV5_SOURCE_DIR) + "/sample", game.path());
   ASSERT_EQ(built.code, 0) << built.out;
@@ -270,9 +270,7 @@ TEST(SampleRun, HeadlessStartShowsOnlyTheMissingBootTask) {
       "CV5_MAX_FRAMES=30 CV5_MSGBOX= ";
   const ToolRun r = RunCommand("cd " + Q(game.path()) + " && " + settings + "./CV5");
   EXPECT_EQ(r.code, 0) << r.out;
-  const std::vector<std::string> shown = BoxLines(r.out);
-  ASSERT_EQ(shown.size(), 1u) << r.out;
-  EXPECT_NE(shown[0].find("0070h"), std::string::npos) << shown[0];
+  EXPECT_EQ(BoxLines(r.out), std::vector<std::string>{}) << r.out;
 }
 
 // A source folder with one file of every kind, checked through the formats' readers.

@@ -1,0 +1,47 @@
+// The scene menu over the window manager.
+#include "scenes/scene_menu.h"
+
+#include "windows/sel_win.h"
+#include "windows/win_man.h"
+
+bool SceneMenu::OpenChoices(int x, int y, int width, int rows) {
+  Close();
+  if (!cWinMan) return false;
+  WinOpenParam p;
+  p.kind = static_cast<int32_t>(WinKind::SelWin);
+  p.x = x;
+  p.y = y;
+  p.width = width;
+  p.count = rows;
+  if (cWinMan->Open(&handle_, &p) != kWinOk) handle_ = 0;
+  return handle_ != 0;
+}
+
+SelWin* SceneMenu::Choices() const {
+  BaseWin* w = nullptr;
+  if (!cWinMan || !handle_ || cWinMan->GetWindow(handle_, &w) != kWinOk) return nullptr;
+  return dynamic_cast<SelWin*>(w);
+}
+
+int SceneMenu::Add(int id, const char* text) {
+  SelWin* w = Choices();
+  return w ? w->AddChoice(id, text) : 0xFFFF;
+}
+
+int SceneMenu::SetCancel(int id) {
+  SelWin* w = Choices();
+  return w ? w->SetCancelChoice(id) : 0xFFFF;
+}
+
+int SceneMenu::Poll() {
+  WinResult r{};
+  if (!cWinMan || !handle_ || cWinMan->GetResult(handle_, &r) != kWinOk) return -1;
+  return r[0] == kWinResDecided || r[0] == kWinResCancelled ? r[1] : -1;
+}
+
+// A handle is a slot number: once the window has gone its slot may hold another window, so only a
+// window of the menu's kind is closed.
+void SceneMenu::Close() {
+  if (cWinMan && handle_ && cWinMan->GetKind(handle_) == static_cast<int>(WinKind::SelWin)) cWinMan->Close(handle_);
+  handle_ = 0;
+}

@@ -1,31 +1,45 @@
 // The scene menu over the window manager.
 #include "scenes/scene_menu.h"
 
+#include "windows/cmd_menu_win.h"
 #include "windows/sel_win.h"
 #include "windows/win_man.h"
 
-bool SceneMenu::OpenChoices(int x, int y, int width, int rows) {
+bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
   Close();
   if (!cWinMan) return false;
   WinOpenParam p;
-  p.kind = static_cast<int32_t>(WinKind::SelWin);
+  p.kind = static_cast<int32_t>(kind);
   p.x = x;
   p.y = y;
   p.width = width;
   p.count = rows;
   if (cWinMan->Open(&handle_, &p) != kWinOk) handle_ = 0;
+  kind_ = kind;
   return handle_ != 0;
 }
 
-SelWin* SceneMenu::Choices() const {
-  BaseWin* w = nullptr;
-  if (!cWinMan || !handle_ || cWinMan->GetWindow(handle_, &w) != kWinOk) return nullptr;
-  return dynamic_cast<SelWin*>(w);
+bool SceneMenu::OpenChoices(int x, int y, int width, int rows) { return Open(WinKind::SelWin, x, y, width, rows); }
+
+bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type) {
+  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows)) return false;
+  if (CmdMenuWin* w = Commands()) w->SetTitle(title_type);
+  return true;
 }
 
+BaseWin* SceneMenu::Window() const {
+  BaseWin* w = nullptr;
+  if (!cWinMan || !handle_ || cWinMan->GetWindow(handle_, &w) != kWinOk) return nullptr;
+  return w;
+}
+
+SelWin* SceneMenu::Choices() const { return dynamic_cast<SelWin*>(Window()); }
+CmdMenuWin* SceneMenu::Commands() const { return dynamic_cast<CmdMenuWin*>(Window()); }
+
 int SceneMenu::Add(int id, const char* text) {
-  SelWin* w = Choices();
-  return w ? w->AddChoice(id, text) : 0xFFFF;
+  if (SelWin* w = Choices()) return w->AddChoice(id, text);
+  if (CmdMenuWin* w = Commands()) return w->AddItem(id, text);
+  return 0xFFFF;
 }
 
 int SceneMenu::SetCancel(int id) {
@@ -42,6 +56,6 @@ int SceneMenu::Poll() {
 // A handle is a slot number: once the window has gone its slot may hold another window, so only a
 // window of the menu's kind is closed.
 void SceneMenu::Close() {
-  if (cWinMan && handle_ && cWinMan->GetKind(handle_) == static_cast<int>(WinKind::SelWin)) cWinMan->Close(handle_);
+  if (cWinMan && handle_ && cWinMan->GetKind(handle_) == static_cast<int>(kind_)) cWinMan->Close(handle_);
   handle_ = 0;
 }

@@ -1,10 +1,13 @@
-// SceneMenu: a choice or command menu a scene opens, fills and polls: the window kind with its
-// position, width and number of rows, the choices by id, the decided value, and the close.
+// SceneMenu: a choice menu (kind 18) or a command menu (kind 16) that a scene opens, fills and polls:
+// its position, width and number of rows, the entries by id, the decided value, and the close.
 #pragma once
 #include <cstdint>
 
 #include "windows/win_kinds.h"
 
+class BaseWin;
+
+class CmdMenuWin;
 class SelWin;
 
 class SceneMenu {
@@ -16,6 +19,9 @@ class SceneMenu {
 
   // Opens a choice window (kind 18) with room for `rows` choices; false when it did not open.
   bool OpenChoices(int x, int y, int width, int rows);
+  // Opens a command menu (kind 16) with room for `rows` items and the title picture `title_type`
+  // (CmdMenuWin::SetTitle); x = y = 0 places it where the window puts itself.
+  bool OpenCommands(int x, int y, int rows, int title_type);
   int Add(int id, const char* text);
   int SetCancel(int id);
   // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided.
@@ -24,7 +30,12 @@ class SceneMenu {
   bool IsOpen() const { return handle_ != 0; }
   int32_t Handle() const { return handle_; }
   SelWin* Choices() const;
+  CmdMenuWin* Commands() const;
 
  private:
+  bool Open(WinKind kind, int x, int y, int width, int rows);
+  BaseWin* Window() const;
+
   int32_t handle_ = 0;
+  WinKind kind_ = WinKind::SelWin;
 };

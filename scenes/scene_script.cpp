@@ -1,0 +1,26 @@
+// The scene side of the script system: main-context runs and the work cells.
+#include "scenes/scene_script.h"
+
+#include "script/meve_sys.h"
+
+bool SceneRunScript(const char* name, int bank) {
+  if (!cMeveSys || cMeveSys->Load(bank, name) != 0) return false;
+  return cMeveSys->Run(bank) == 0;
+}
+
+bool SceneRunScriptAt(const char* name, const char* label, int bank) {
+  if (!cMeveSys || cMeveSys->Load(bank, name) != 0) return false;
+  return cMeveSys->ExecLabel(bank, label) == 0;
+}
+
+bool SceneScriptRunning() { return cMeveSys && cMeveSys->IsRunning(); }
+
+int32_t ScenePeek(int cell) {
+  int32_t v = 0;
+  if (cMeveSys) cMeveSys->Peek(cell, &v);
+  return v;
+}
+
+void ScenePoke(int cell, int32_t value) {
+  if (cMeveSys) cMeveSys->Poke(cell, value);
+}

@@ -1,0 +1,15 @@
+// What scenes do with their scripts: start one on the main context and poll it, and exchange values
+// with it through the work cells (raw values: a script sees a cell divided by 100).
+#pragma once
+#include <cstdint>
+
+// Loads "MEV\<name>.BBN" into the bank and runs it on the main context (abandoning whatever that
+// context ran). False when it did not load: the load has been reported and a wait on it passes at once.
+bool SceneRunScript(const char* name, int bank = 0);
+// Loads and runs it with ExecLabel from the label; false when it did not load or the label is missing.
+bool SceneRunScriptAt(const char* name, const char* label, int bank = 0);
+// The main context is still running a script.
+bool SceneScriptRunning();
+// A work cell (0-1023); 0 for a cell outside.
+int32_t ScenePeek(int cell);
+void ScenePoke(int cell, int32_t value);

@@ -1,0 +1,145 @@
+// The game itself in the test process on the sample game: the sample built once for a suite (cvtool
+// sample), each test in a hard-linked copy of it as the game folder, start-up and teardown as the
+// program runs them, and frames stepped one by one under the fixed step with scripted input (the
+// messages the window would post), so that a test reads the scenes' tasks, the work cells, the model
+// and the presented frame between frames.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/grp_device.h"
+#include "core/grp_state.h"
+#include "core/tsks.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/test_settings.h"
+#include "support/msgbox_recorder.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
+
+class SampleAppTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    base_ = new TempDir;
+    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + base_->path() + "'"));
+  }
+  static void TearDownTestSuite() {
+    delete build_;
+    build_ = nullptr;
+    delete base_;
+    base_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(build_->code, 0) << build_->out;
+    const ToolRun copy = RunCommand("cp -al '" + base_->path() + "/.' '" + game_.path() + "'");
+    ASSERT_EQ(copy.code, 0) << copy.out;
+    AppSetInstanceKey("cv5 sample app " + std::to_string(getpid()));
+    AppSetGameFolder(game_.slash());
+    plat::TestSettings s;
+    s.headless = true;
+    s.fixed_step = true;
+    s.max_frames = 1 << 30;
+    plat::SetTestSettings(s);
+  }
+  void TearDown() override {
+    Stop();
+    AppSetInstanceKey("");
+    AppSetGameFolder("");
+    plat::ReloadTestSettings();
+    plat::SetFixedStep(false);
+  }
+
+  // Start-up as the program runs it, without the loop: the boot task is created and no frame has run.
+  void Start() {
+    int code = -1;
+    ASSERT_EQ(AppStartup(nullptr, 1, &code), 1);
+    GRPstate().active = 1;
+    Pump();
+    started_ = true;
+  }
+  void Stop() {
+    if (!started_) return;
+    started_ = false;
+    if (cTsks) AppTeardown();
+    plat::ClearMessages();
+    AppShutdown();
+  }
+
+  // One frame with the mouse at (x, y), these buttons (kPadMouseLeft ...) and these keys down (scan
+  // codes, plat::kKey...).
+  void Frame(int x, int y, int buttons = 0, std::vector<uint8_t> keys = {}) {
+    plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(x)), y);
+    for (int b = 0; b < 3; ++b) {
+      const bool down = buttons & (1 << b);
+      if (down != static_cast<bool>(buttons_ & (1 << b))) plat::PostMessage(plat::kMsgMouseButton, b, down ? 1 : 0);
+    }
+    buttons_ = buttons;
+    for (uint8_t k : keys_)
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) plat::PostMessage(plat::kMsgKeyUp, k);
+    for (uint8_t k : keys)
+      if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) plat::PostMessage(plat::kMsgKeyDown, k);
+    keys_ = std::move(keys);
+    Pump();
+    const long tick = AppLoopTicks() + 1;
+    plat::SetFixedStepTick(static_cast<uint64_t>(tick));
+    AppFrame();
+    AppTickEnd(tick);  // the movie and the mixer advance by the tick, as in the loop
+  }
+  // Frames with the mouse resting where it is.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame(x_, y_);
+  }
+  // A left (or other) click at (x, y): down in one frame, up in the next.
+  void Click(int x, int y, int button = 1) {
+    x_ = x;
+    y_ = y;
+    Frame(x, y, button);
+    Frame(x, y, 0);
+  }
+  // A key pressed for one frame and released in the next.
+  void Key(uint8_t scan) {
+    Frame(x_, y_, 0, {scan});
+    Frame(x_, y_, 0, {});
+  }
+  // Frames until `done` holds (checked before each frame), at most `limit`; whether it held.
+  bool Until(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame(x_, y_);
+    }
+    return done();
+  }
+  // Frames until a task of the code exists.
+  bool UntilTask(int code, int limit) {
+    return Until([code] { return cTsks && cTsks->IsExist(code); }, limit);
+  }
+  // The presented frame's pixel (0xAARRGGBB as drawn; the back buffer after the last frame).
+  uint32_t Pixel(int x, int y) { return GRPgetDevice()->BackBuffer().At(x, y); }
+  std::string Path(const std::string& rel) const { return game_ / rel; }
+  void Write(const std::string& rel, const std::string& bytes) { game_.Write(rel, bytes); }
+
+  MsgBoxRecorder boxes;
+  TempDir game_;
+  static inline TempDir* base_ = nullptr;
+  static inline ToolRun* build_ = nullptr;
+
+ private:
+  static void Pump() {
+    plat::Message m;
+    while (plat::PeekMessage(&m))
+      if (m.id != plat::kMsgQuit) plat::DispatchMessage(m);
+  }
+  bool started_ = false;
+  int buttons_ = 0;
+  std::vector<uint8_t> keys_;
+  int x_ = 0, y_ = 599;
+};

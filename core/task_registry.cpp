@@ -29,7 +29,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x0007, Tsks_c_ending),
 
     // new-game registration
-    CV5_TASK_UNBUILT(0x001C, Tsks_c_inpcube),
+    CV5_TASK_BUILT(0x001C, Tsks_c_inpcube),
 
     // continue and gallery
     CV5_TASK_UNBUILT(0x0024, Tsks_c_continue),

@@ -75,7 +75,7 @@ class SampleScripts : public testing::Test {
 TEST_F(SampleScripts, CalendarScriptSkipsToTheNextDayOff) {
   cal_.SetDate(2002, 6, 3);
   cMusume->SetBirthday(9, 9);
-  RunScript("test\\calendar");
+  RunScript("sample\\calendar");
   EXPECT_EQ(Cell(100), 2002);
   EXPECT_EQ(Cell(101), 6);
   EXPECT_EQ(Cell(102), 3);
@@ -99,7 +99,7 @@ TEST_F(SampleScripts, FlagScriptSetsTheDaughtersAndTheProgressFlags) {
   FlagArray* flags = nullptr;
   cMusume->GetFlags(&flags);
   flags->Set(21);
-  RunScript("test\\flags");
+  RunScript("sample\\flags");
   EXPECT_EQ(Cell(110), 1);
   EXPECT_EQ(Cell(111), 0);
   EXPECT_EQ(Cell(112), 1);
@@ -115,7 +115,7 @@ TEST_F(SampleScripts, FlagScriptSetsTheDaughtersAndTheProgressFlags) {
 
 TEST_F(SampleScripts, ScheduleScriptCountsAndMakesAnAppointment) {
   cal_.SetDate(2003, 10, 1);
-  RunScript("test\\schedule");
+  RunScript("sample\\schedule");
   EXPECT_EQ(Cell(120), 1);
   EXPECT_EQ(Cell(121), 1);
   EXPECT_EQ(Cell(122), 17);

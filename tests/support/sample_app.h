@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,7 +126,13 @@ class SampleAppTest : public ::testing::Test {
   // The presented frame's pixel (0xAARRGGBB as drawn; the back buffer after the last frame).
   uint32_t Pixel(int x, int y) { return GRPgetDevice()->BackBuffer().At(x, y); }
   std::string Path(const std::string& rel) const { return game_ / rel; }
-  void Write(const std::string& rel, const std::string& bytes) { game_.Write(rel, bytes); }
+  // A file of the run's game folder; a file shared with the built sample (a hard link) is replaced, not
+  // written through.
+  void Write(const std::string& rel, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::remove(game_ / rel, ec);
+    game_.Write(rel, bytes);
+  }
 
   MsgBoxRecorder boxes;
   TempDir game_;

@@ -67,7 +67,13 @@ class SampleRunTest : public ::testing::Test {
     return SampleRunResult{r.code, r.out};
   }
   // A file written into the run's game folder (an input script, a settings file).
-  void Write(const std::string& rel, const std::string& bytes) { game_.Write(rel, bytes); }
+  // A file of the run's game folder; a file shared with the built sample (a hard link) is replaced, not
+  // written through.
+  void Write(const std::string& rel, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::remove(game_ / rel, ec);
+    game_.Write(rel, bytes);
+  }
   std::string Path(const std::string& rel) const { return game_ / rel; }
 
   TempDir game_;

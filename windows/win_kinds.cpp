@@ -28,7 +28,7 @@ static constexpr std::array<WinKindInfo, 36> g_kinds{{
     CV5_WIN_BUILT(Info1Win, "資訊１", kMulti, kNoFold),
     CV5_WIN_BUILT(Info2Win, "資訊２", kMulti, kNoFold),
     CV5_WIN_UNBUILT(TownInfoWin, "都市資訊", kOnce, kNoFold),
-    CV5_WIN_UNBUILT(GntWin, "女兒記事本", kOnce, kNoFold),
+    CV5_WIN_BUILT(GntWin, "女兒記事本", kOnce, kNoFold),
     CV5_WIN_BUILT(ItemWin, "道具", kOnce, kNoFold),
     CV5_WIN_BUILT(KiseWin, "更換衣服", kOnce, kNoFold),
     CV5_WIN_BUILT(BalloonWin, "吹出", kOnce, kNoFold),

@@ -179,16 +179,14 @@ struct ItemListKind : BuiltKind<K> {
   }
 };
 
-using KindCases =
-    ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
-                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>,
-                     SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-                     BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>,
-                     StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
-                     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
-                     ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>,
-                     ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
+using KindCases = ::testing::Types<
+    BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind,
+    CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
+    BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>,
+    BuiltKind<WinKind::ParaChangeWin>, StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
+    BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind, ItemListKind<WinKind::ItemWin>,
+    ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -21,8 +21,8 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x0010, Tsks_c_test),
 
     // holiday hub and week start
-    CV5_TASK_UNBUILT(0x0003, Tsks_c_yasumi),
-    CV5_TASK_UNBUILT(0x0004, Tsks_c_weekstart),
+    CV5_TASK_BUILT(0x0003, Tsks_c_yasumi),
+    CV5_TASK_BUILT(0x0004, Tsks_c_weekstart),
 
     // weekdays and ending
     CV5_TASK_UNBUILT(0x0005, Tsks_c_weekday),

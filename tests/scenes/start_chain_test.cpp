@@ -26,10 +26,8 @@ constexpr uint32_t kLogoBox = 0xFF2A4D8Fu;
 constexpr uint32_t kTitleBand = 0xFF3C5A99u;
 
 TEST_F(StartChain, BootLogoAndOpeningLeadToTheTitle) {
-  const SampleRunResult run = Run({{"CV5_TRACE", "1"},
-                                   {"CV5_MAX_FRAMES", "640"},
-                                   {"CV5_SHOT", Path("shots")},
-                                   {"CV5_SHOT_FRAMES", "100,320,420,620"}});
+  const SampleRunResult run = Run(
+      {{"CV5_TRACE", "1"}, {"CV5_MAX_FRAMES", "640"}, {"CV5_SHOT", Path("shots")}, {"CV5_SHOT_FRAMES", "100,320,420,620"}});
   ASSERT_EQ(run.exit_code, 0) << run.log;
   const std::vector<std::string> tasks = {"0070h Tsks_c_boot", "0001h Tsks_c_logo", "0018h Tsks_c_opening",
                                           "0002h Tsks_c_title"};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/gallery_man.h"
 #include "core/game_folder.h"
@@ -197,6 +198,49 @@ TEST_F(SampleGame, TalkAndPickWindowPicturesCoverTheirCells) {
       for (const MmFrame& f : bank.frames)
         for (const MimeCellpart& cell : f.cells)
           EXPECT_TRUE(visible_share(TPXgetTexture(h), cell.u, cell.v, cell.w, cell.h));
+    TPXrelease(h);
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The item windows and the count picker: every rectangle they cut from their sheets holds something.
+TEST_F(SampleGame, ItemWindowSheetsCoverTheirCells) {
+  struct Cell {
+    const char* picture;
+    const char* what;
+    int x, y, w, h;
+  };
+  std::vector<Cell> cells;
+  for (const char* sheet : {"win_uit", "win_kise"}) {
+    const Cell common[] = {
+        {sheet, "top", 0, 0, 328, 32},
+        {sheet, "middle", 0, 48, 328, 32},
+        {sheet, "bottom", 0, 192, 328, 32},
+        {sheet, "row hover", 40, 96, 280, 32},
+        {sheet, "row pressed", 40, 144, 280, 32},
+        {sheet, "close", 336, 0, 32, 32},
+        {sheet, "close pressed", 368, 0, 32, 32},
+        {sheet, "resize grip", 304, 197, 16, 16},
+    };
+    cells.insert(cells.end(), std::begin(common), std::end(common));
+  }
+  cells.push_back({"win_uit", "owner-filled top", 0, 228, 328, 32});
+  for (int y : {32, 64, 96, 128})
+    for (int x : {336, 368, 400, 432}) cells.push_back({"win_uit", "tab button", x, y, 32, 32});
+  for (int y : {160, 176, 192, 224}) cells.push_back({"win_uit", "tab title", 416, y, 64, 16});
+  cells.push_back({"winparts", "count picker", 400, 64, 72, 56});
+  for (int x : {448, 464})
+    for (int y : {32, 48}) cells.push_back({"winparts", "count button", x, y, 16, 16});
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(testing::Message() << c.picture << " " << c.what << " " << c.x << "," << c.y);
+    int32_t h = 0;
+    ASSERT_EQ(TPXload(&h, c.picture), 0);
+    const plat::Texture* t = TPXgetTexture(h);
+    ASSERT_TRUE(t && t->Width() >= c.x + c.w && t->Height() >= c.y + c.h);
+    int visible = 0;
+    for (int y = c.y; y < c.y + c.h; ++y)
+      for (int x = c.x; x < c.x + c.w; ++x) visible += (t->Pixel(x, y) >> 24) != 0;
+    EXPECT_GT(visible * 8, c.w * c.h) << "holds almost nothing";
     TPXrelease(h);
   }
   EXPECT_TRUE(boxes.boxes.empty());

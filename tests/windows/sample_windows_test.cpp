@@ -8,6 +8,7 @@
 #include "core/fontset.h"
 #include "core/mime_ctrl.h"
 #include "model/calendar.h"
+#include "model/item_man.h"
 #include "model/musume.h"
 #include "platform/big5.h"
 #include "support/input_script.h"
@@ -18,12 +19,16 @@
 #include "windows/cmd_bar_win.h"
 #include "windows/cmd_menu_win.h"
 #include "windows/cst_win.h"
+#include "windows/discard_win.h"
 #include "windows/face_win.h"
 #include "windows/info_win.h"
+#include "windows/item_win.h"
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
 #include "windows/sts_win.h"
+#include "windows/uit_win.h"
 #include "windows/win_man.h"
+#include "windows/wm_item_panel.h"
 
 namespace {
 
@@ -150,6 +155,60 @@ TEST_F(SampleWindows, StatusWindowsDrawFromTheSampleSheets) {
   EXPECT_TRUE(Drawn(8 + 300, 104 + 40));     // the sheet's body
   EXPECT_TRUE(Drawn(8 + 300, 104 + 270));    // its bottom strip
   EXPECT_TRUE(Drawn(512 + 100, 104 + 180));  // the panel's bottom, beside it
+}
+
+// The item windows over the sample's items: each tab lists its group of the catalogue, the dress
+// window the dresses, and every frame, row and the count picker draws from the sample sheets.
+TEST_F(SampleWindows, ItemWindowsListTheSampleItemsByGroup) {
+  ItemMan items;
+  cItemMan = &items;
+  struct Unset {
+    ~Unset() { cItemMan = nullptr; }
+  } unset;
+  for (int id : {80, 81, 32, 1100, 3105, 3121, 3200, 3310, 4000, 4002, 4004, 4006, 5001, 5100}) items.AddItem(id, 1);
+  auto shown = [](const ItemListWin& w) {
+    std::vector<int> ids;
+    for (int i = 0; i < w.Rows(); ++i) {
+      auto* r = w.Parts()->Find<WMparts_ItemPanel>(w.FirstRowId() + i);
+      if (r && !r->Hidden()) ids.push_back(r->Item());
+    }
+    return ids;
+  };
+  auto* item = Open<ItemWin>(WinKind::ItemWin);
+  ASSERT_NE(item, nullptr);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  EXPECT_EQ(shown(*item), (std::vector<int>{5001}));
+  struct Tab {
+    int tab, button_x;
+    std::vector<int> ids;
+  } const tabs[] = {{1, 224, {3105, 3121, 3200, 3310}}, {2, 264, {4000, 4002, 4004, 4006}}, {3, 184, {1100, 5100}}};
+  for (const Tab& t : tabs) {
+    input_->Step({232 + t.button_x + 10, 64 + 10, kPadMouseLeft, 0, {}});
+    cWinMan->Main();
+    Tick(232 + t.button_x + 10, 64 + 10);
+    EXPECT_EQ(item->GetTab(), t.tab);
+    EXPECT_EQ(shown(*item), t.ids) << t.tab;
+  }
+
+  auto* kise = Open<KiseWin>(WinKind::KiseWin);
+  auto* uit = Open<UitWin>(WinKind::UitWin, 0, 400);
+  auto* discard = Open<DiscardWin>(WinKind::DiscardWin);
+  ASSERT_TRUE(kise && uit && discard);
+  const int offer[] = {5001, 1100};
+  uit->AddIds(2, offer, 1);
+  uit->SetTitle(B5("要買什麼？"));
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  EXPECT_EQ(shown(*kise), (std::vector<int>{32, 80, 81}));
+  EXPECT_EQ(shown(*uit), (std::vector<int>{5001, 1100}));
+  struct Spot {
+    const char* what;
+    int x, y;
+  };
+  for (Spot s : {Spot{"item window top", 232 + 100, 64 + 4}, Spot{"item window bottom", 232 + 100, 64 + 9 * 32 + 16},
+                 Spot{"item row", 232 + 8 + 100, 64 + 32 + 16}, Spot{"dress window top", 424 + 310, 64 + 4},
+                 Spot{"owner-filled top", 310, 400 + 4}, Spot{"count picker", 568 + 4, 360 + 40}})
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
 }
 
 }  // namespace

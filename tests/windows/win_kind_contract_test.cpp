@@ -5,6 +5,11 @@
 // A kind joins with one line in KindCases once its class is built: BuiltKind<WinKind::MsgWin>, or a
 // case of its own deriving from BuiltKind where the kind needs fields in its open block or a way to
 // make it report a result.
+#include <filesystem>
+#include <fstream>
+
+#include "core/mime_ctrl.h"
+#include "core/mime_format.h"
 #include "support/test_clock.h"
 #include "win_fixture.h"
 #include "windows/sel_win.h"
@@ -22,6 +27,9 @@ struct BuiltKind {
   static void Fill(WinOpenParam&) {}
   template <class Fixture>
   static void Provoke(Fixture&, BaseWin&) {}
+  // What the kind needs around it, set up after the game folder is mounted and taken down at the end.
+  static void Prepare() {}
+  static void Finish() {}
 };
 
 // A click at (dx, dy) from the window's top left corner.
@@ -122,11 +130,63 @@ struct StsKind : BuiltKind<WinKind::StsWin> {
   }
 };
 
+// A kind cancelled by a right-button press anywhere.
+template <WinKind K>
+struct RightCancelKind : BuiltKind<K> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    f.PressRight(300, 300);
+  }
+};
+
+// The weekday event picture needs its motions in the game folder and the animation owner.
+struct TeikiEventKind : BuiltKind<WinKind::TeikiEventWin> {
+  static inline std::unique_ptr<MimeCtrl> mime;
+  static void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path p = std::filesystem::path(GameFolder) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static void Prepare() {
+    MmChunk bank;
+    bank.frames = {MmFrame{}};
+    bank.frames[0].time = 0;
+    bank.frame_count = 1;
+    MmFile file;
+    file.chunks = {bank, bank, bank};
+    for (const char* name : {"ht/mm/c000.mm", "ht/stamp.mm"}) Write(name, MmWrite(file));
+    for (const char* name : {"ht/bg/c00bg.bm", "ht/tex/c000.bm", "ht/stamp.bm"})
+      Write(name, TpxWriteBm(TexelImage(16, 16)));
+    mime = std::make_unique<MimeCtrl>();
+    cMimeCtrl = mime.get();
+  }
+  static void Finish() {
+    cMimeCtrl = nullptr;
+    mime.reset();
+  }
+  static void Fill(WinOpenParam& p) { p.text = "c00"; }
+};
+
+// The item list windows, cancelled by the close button in their top left corner.
+template <WinKind K>
+struct ItemListKind : BuiltKind<K> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 10, 10);
+  }
+};
+
 using KindCases = ::testing::Types<
-    BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>, TalkKind<WinKind::BalloonWin>,
-    FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind,
-    BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
-    BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>, StsKind>;
+    BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind,
+    CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
+    BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>,
+    BuiltKind<WinKind::ParaChangeWin>, StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
+    BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind, ItemListKind<WinKind::ItemWin>,
+    ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {
@@ -149,10 +209,12 @@ class WinKindContract : public WinTest {
     WinTest::SetUp();
     WinKindSetFactoryForTest(kKind, Case::kStandIn);  // null: the kind's own class, not the fixture's
     clock_ = std::make_unique<TestClock>();
+    Case::Prepare();
   }
   void TearDown() override {
     delete cWinMan;
     cWinMan = nullptr;
+    Case::Finish();
     clock_.reset();
     WinTest::TearDown();
   }

@@ -1,0 +1,132 @@
+// The album, its music list, the picture viewer, the veil and the weekday event picture over the
+// sample game's own files (built with cvtool sample): they load without a box and draw what the
+// sample unlocks, lists and animates.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/fontset.h"
+#include "core/gallery_man.h"
+#include "core/mime_ctrl.h"
+#include "core/tpx_load.h"
+#include "platform/big5.h"
+#include "support/input_script.h"
+#include "support/plain_win.h"
+#include "support/sample_game_fixture.h"
+#include "support/test_clock.h"
+#include "windows/bgm_list_win.h"
+#include "windows/full_win.h"
+#include "windows/gal_win.h"
+#include "windows/pict_win.h"
+#include "windows/teiki_event_win.h"
+#include "windows/win_man.h"
+
+namespace {
+
+class SampleAlbum : public SampleGameTest {
+ protected:
+  void SetUp() override {
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    input_ = std::make_unique<InputScript>();
+    fonts_ = std::make_unique<FontSet>();
+    cFontSet = fonts_.get();
+    clock_ = std::make_unique<TestClock>();
+    cMimeCtrl = &mime_;
+    gallery_ = std::make_unique<GalleryMan>();
+    cGalleryMan = gallery_.get();
+    cWinMan = new WinMan;
+  }
+  void TearDown() override {
+    delete cWinMan;
+    cWinMan = nullptr;
+    cGalleryMan = nullptr;
+    gallery_.reset();
+    cMimeCtrl = nullptr;
+    clock_.reset();
+    cFontSet = nullptr;
+    fonts_.reset();
+    input_.reset();
+    SampleGameTest::TearDown();
+  }
+  template <class W>
+  W* Open(WinKind kind, int mode = 0, int32_t value = 0, const char* text = nullptr) {
+    WinOpenParam p = WinOpenBlock(WinKindNumber(kind), 0, 0, 0, 0);
+    p.mode = mode;
+    p.value = value;
+    p.text = text;
+    int32_t h = 0;
+    EXPECT_EQ(cWinMan->Open(&h, &p), 0);
+    BaseWin* w = nullptr;
+    cWinMan->GetWindow(h, &w);
+    return dynamic_cast<W*>(w);
+  }
+  void Ticks(int n, int x = 0, int y = 599) {
+    for (int i = 0; i < n; ++i) {
+      clock_->Advance(16);
+      input_->Step({x, y, 0, 0, {}});
+      cWinMan->Main();
+      mime_.Main();
+      Frame();
+    }
+  }
+  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
+  void ExpectNoBox() {
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  }
+
+  std::unique_ptr<InputScript> input_;
+  std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<GalleryMan> gallery_;
+  MimeCtrl mime_;
+};
+
+TEST_F(SampleAlbum, AlbumListAndViewerDrawTheSamplesUnlockedPictures) {
+  ASSERT_EQ(gallery_->Unlock("ev\\ev002"), 0);
+  auto* album = Open<GalWin>(WinKind::GalWin);
+  ASSERT_NE(album, nullptr);
+  Ticks(3, 24 + 208 + 80, 40 + 72 + 60);  // hovering the second thumbnail lifts its veil
+  ExpectNoBox();
+  EXPECT_EQ(album->GetBgmCount(), 3);
+  BgmEntry e;
+  ASSERT_EQ(album->GetBgmEntry(2, &e), 0);
+  EXPECT_EQ(e.number, 52);
+  EXPECT_STREQ(e.title, B5("星空"));
+  EXPECT_TRUE(Drawn(24 + 300, 40 + 10));           // the top bar
+  EXPECT_TRUE(Drawn(24 + 32 + 80, 40 + 72 + 60));  // the locked first picture
+  auto* list = Open<BgmListWin>(WinKind::BgmListWin);
+  ASSERT_NE(list, nullptr);
+  Ticks(2);
+  ExpectNoBox();
+  EXPECT_STREQ(list->RowText(0), B5("相本之歌"));
+  EXPECT_TRUE(Drawn(200 + 100, 80 + 32 + 16));
+
+  auto* veil = Open<FullWin>(WinKind::FullWin, 0, album->GetTexture());
+  ASSERT_NE(veil, nullptr);
+  auto* viewer = Open<PictWin>(WinKind::PictWin, 1002);
+  ASSERT_NE(viewer, nullptr);
+  Ticks(40);
+  ExpectNoBox();
+  EXPECT_EQ(viewer->ShownId(), 1002);
+  EXPECT_EQ(viewer->Sprite()->Piece(0).width, 800);
+  EXPECT_EQ(veil->Alpha(), FullWin::kAlpha);
+}
+
+TEST_F(SampleAlbum, WeekdayEventPictureOpensOnTheSampleMotions) {
+  auto* w = Open<TeikiEventWin>(WinKind::TeikiEventWin, 0, 0, "c00");
+  ASSERT_NE(w, nullptr);
+  Ticks(2);
+  ExpectNoBox();
+  EXPECT_TRUE(Drawn(208 + 100, 120 + 100));  // the background picture
+  w->PlayGreat();
+  int frames = 0;
+  while (!w->IsPictureDone() && frames < 200) Ticks(1), ++frames;
+  EXPECT_NEAR(frames, 60, 3);  // the sample's picture stands for a second
+  w->StampGreat();
+  Ticks(1);
+  EXPECT_TRUE(Drawn(400, 300));  // the stamp
+  EXPECT_EQ(w->IsStampDone(), 0);
+}
+
+}  // namespace

@@ -128,6 +128,20 @@ TEST_F(Hub, ADeclinedGoodNightGoesBackToTheLoop) {
   EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
 }
 
+// A Sunday check that moves the date sends the hub straight to the weekdays.
+TEST_F(Hub, ASundayCheckThatMovesTheDateGoesToTheWeekdays) {
+  Stand<0x05>();
+  Script("sys/07sun0ck", "CalNextDay\nEND\n");
+  ToHub();
+  ASSERT_TRUE(UntilTask(0x05, 400)) << State();
+  EXPECT_FALSE(cTsks->IsExist(0x03));
+  EXPECT_FALSE(cTsks->IsExist(0x04));
+  int y = 0, m = 0, d = 0;
+  cCalendar->GetDate(&y, &m, &d);
+  EXPECT_EQ(d, 9);
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].TextUtf8();
+}
+
 // With the adventure open and her in good health the 10 o'clock menu has all six entries.
 TEST_F(Hub, TheAdventureAddsItsEntryAtTenOClock) {
   ToHub();

@@ -179,6 +179,15 @@ struct ItemListKind : BuiltKind<K> {
   }
 };
 
+// The adventure status panel, its parameters button clicked.
+struct BouStsKind : BuiltKind<WinKind::BouStsWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 124 + 10, 120 + 10);
+  }
+};
+
 using KindCases =
     ::testing::Types<BuiltKind<WinKind::CstWin>, TestWinAs<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                      TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
@@ -188,7 +197,8 @@ using KindCases =
                      StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
                      BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
                      ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>,
-                     ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
+                     ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>,
+                     RightCancelKind<WinKind::StgWin>, BouStsKind, RightCancelKind<WinKind::BtlParaWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

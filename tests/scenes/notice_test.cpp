@@ -163,4 +163,26 @@ TEST_F(NoticeApp, WithManualProgressTheWindowWaitsForAReleaseOrFastForward) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The script command that runs the notice waits until the last window has gone.
+TEST_F(NoticeApp, TheRunCommandWaitsForTheNotice) {
+  Progress(1, 1, 3);
+  LogChanges(4);
+  WriteScript("test/nrun", "POKE 0, 0\nNoticeRun\nPOKE 0, 1\n");
+  ASSERT_TRUE(SceneRunScript("test\\nrun"));
+  ASSERT_TRUE(UntilTask(kNotice, 5));
+  int windows = 0;
+  bool shown = false;
+  while (Exists(kNotice)) {
+    ASSERT_EQ(ScenePeek(0), 0) << "the script waits while the notice runs";
+    const bool now = Window() != nullptr;
+    if (now && !shown) ++windows;
+    shown = now;
+    Frames(1);
+    ASSERT_LT(windows, 3);
+  }
+  EXPECT_EQ(windows, 2);
+  ASSERT_TRUE(Until([] { return ScenePeek(0) == 100; }, 10));
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 }  // namespace

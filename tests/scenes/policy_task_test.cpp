@@ -3,6 +3,8 @@
 // (the policies applied and the week's plan rebuilt) and one it refuses (the task and window stay).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/pad.h"
 #include "model/oya.h"
 #include "model/sch_man.h"
@@ -184,6 +186,22 @@ TEST_F(PolicyApp, AScriptThatQuitsEndsTheTaskWithoutAWindow) {
   ASSERT_TRUE(Until([] { return !Exists(kPolicy); }, 60));
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(Policy(kCurfew), 0);
+}
+
+// Without its script the waits pass at once: the screen opens editable and a close goes through.
+TEST_F(PolicyApp, WithoutItsScriptTheScreenStillOpensAndCloses) {
+  std::filesystem::remove(Path("MEV/sys/edu.BBN"));
+  auto* task = Create<Tsks_sc_edu>(kPolicy);
+  ASSERT_NE(task, nullptr);
+  ASSERT_TRUE(UntilChoosing());
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->ViewOnly(), 0);
+  EXPECT_EQ(boxes.boxes.size(), 1u) << "the failed load is reported once";
+  int32_t word = Tsks_task::kNotifyPending;
+  ASSERT_EQ(cTsks->Close(kPolicy, &word), 0);
+  ASSERT_TRUE(Until([] { return !Exists(kPolicy); }, 60));
+  EXPECT_EQ(word, Tsks_task::kNotifyAccepted);
+  EXPECT_EQ(Window(), nullptr);
 }
 
 }  // namespace

@@ -25,13 +25,13 @@ static bool Usable(const MeveBank* b) { return b && b->Loaded() && b->checked; }
 int Meve::Run(int to_bank) {
   const MeveBank* b = owner->Bank(to_bank);
   if (!b || !b->Loaded()) return kMeveFail;
+  DropWait();
   bank_ = to_bank;
   TakeBank();
   pos = 0;
   inst_start = 0;
   flags = kMeveRunning;
   depth = 0;
-  wait = 0;
   faulted_ = false;
   return 0;
 }
@@ -44,9 +44,9 @@ int Meve::ExecLabel(int to_bank, const char* name) {
     MEVEerror(this, "ExecLabel", FormatMessage(B5("資料庫%d中標籤名稱'%s'無法發現"), to_bank, name ? name : ""));
     return kMeveFail;
   }
+  DropWait();
   flags = kMeveRunning;
   depth = 0;
-  wait = 0;
   faulted_ = false;
   bank_ = to_bank;
   TakeBank();
@@ -54,14 +54,24 @@ int Meve::ExecLabel(int to_bank, const char* name) {
   return 0;
 }
 
+// Abandons a waiting command: what it holds is given back before its state goes.
+void Meve::DropWait() {
+  if (abandon_ && wait != 0) {
+    Abandon a = abandon_;
+    abandon_ = nullptr;
+    a(*this);
+  }
+  SetWait(0);
+}
+
 void Meve::Stop() {
+  DropWait();
   bank_ = 0;
   TakeBank();
   pos = 0;
   inst_start = 0;
   flags = 0;
   depth = 0;
-  wait = 0;
   std::memset(returns, 0, sizeof returns);
   std::memset(loops, 0, sizeof loops);
 }

@@ -60,7 +60,16 @@ class Meve {
   void SetRunOn() { flags |= kMeveRunOn; }
   void ClearRunOn() { flags &= ~kMeveRunOn; }
   int GetWait() const { return wait; }
-  void SetWait(int w) { wait = w; }
+  // Wait state 0 ends the waiting command, and with it the release call it left (SetAbandon).
+  void SetWait(int w) {
+    wait = w;
+    if (w == 0) abandon_ = nullptr;
+  }
+  // A waiting command that holds something outside the context (a shown wait icon, a playing voice)
+  // leaves the call that gives it back, made when the context is stopped or restarted from outside
+  // while the command waits.
+  using Abandon = void (*)(Meve&);
+  void SetAbandon(Abandon a) { abandon_ = a; }
   uint8_t* GetScratch() { return scratch_.get(); }
   const char* GetBankName() const;
   // The 32-bit operand at pos. Its 4 bytes are stepped over even when they do not fit (then 0 and a fault).
@@ -110,7 +119,9 @@ class Meve {
  private:
   friend int MEVEmain(Meve*);
   const char* OtherPoolString(int of_bank, uint32_t offset) const;
+  void DropWait();
   std::unique_ptr<uint8_t[]> scratch_;
+  Abandon abandon_ = nullptr;
   bool faulted_ = false;
   int bank_ = 0;
   // The code and pool of bank_ while it holds a checked file (else sizes 0), so that reads need no

@@ -58,9 +58,9 @@ int FaceWin::Open(WinOpenParam& p) {
   if (cMimeCtrl && cMimeCtrl->CreateMime(&mime_) == 0) {
     char path[96];
     std::snprintf(path, sizeof path, "face\\%s\\%s", "bm", code_.c_str());
-    cMimeCtrl->LoadTexture(mime_, path);
+    loaded_ = cMimeCtrl->LoadTexture(mime_, path) == 0;
     std::snprintf(path, sizeof path, "face\\mm\\%s.mm", code_.c_str());
-    cMimeCtrl->Load(mime_, path);
+    loaded_ = cMimeCtrl->Load(mime_, path) == 0 && loaded_;
     cMimeCtrl->SetPos(mime_, x_, y_);
     ::Mime* m = nullptr;
     if (cMimeCtrl->GetMime(mime_, &m) == 0 && m) m->SetPriority(depth_);

@@ -31,6 +31,8 @@ class FaceWin : public StdWin {
   const std::string& Code() const { return code_; }
   const std::string& Name() const { return name_; }
   int32_t MimeHandle() const { return mime_; }
+  // Whether the face's picture and cells were read.
+  bool Loaded() const { return loaded_; }
   WMparts_StaticText* NamePart() const;
 
   // The face code with a '*' expression replaced from the daughter's state.
@@ -39,6 +41,7 @@ class FaceWin : public StdWin {
  private:
   void DrawName();
   int32_t mime_ = 0;
+  bool loaded_ = false;
   std::string code_;
   std::string name_;
 };

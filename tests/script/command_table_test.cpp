@@ -152,7 +152,8 @@ TEST(CommandTable, FamiliesRunInTheirOrderAndTheUnbuiltAreListed) {
     order.push_back(r.name);
     if (!r.family) list += std::string(list.empty() ? "" : " ") + r.name;
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"Bdy", "Face", "Tex", "Tx", "Ht", "Wm"})) << "the order the inits run in";
+  EXPECT_EQ(order, (std::vector<std::string>{"Bdy", "Face", "Tex", "Tx", "Ht", "Sel", "Wm"}))
+      << "the order the inits run in";
   RecordProperty("unbuilt_families", list);
   std::printf("command families without their state yet: %s\n", list.c_str());
 }

@@ -15,6 +15,7 @@
 #include "core/game_folder.h"
 #include "core/graphics_fixture.h"
 #include "core/pkgf.h"
+#include "core/tpx.h"
 #include "core/tpx_load_format.h"
 #include "platform/image.h"
 #include "support/game_folder_mount.h"
@@ -92,6 +93,33 @@ class TestWin : public StdWin {
   int steps = 0;  // frames stepped while active
   int mains = 0;  // every Main
 };
+
+// Whether the texture holds in (x, y, w, 16) exactly what `text` drawn alone there in the font and
+// colour gives on a clear texture.
+inline bool TextureShows(int32_t texture, int x, int y, const char* text, int w, int font = 0,
+                         TpxColor colour = {255, 0, 0, 0}) {
+  int32_t ref = 0;
+  if (TPXcreate(&ref, 1024, 1024, "reference") != 0) return false;
+  const TpxColor clear{0, 0, 0, 0};
+  TPXfillRect(ref, 0, 0, 1024, 1024, &clear);
+  cFontSet->DrawText(ref, font, x, y, text, &colour);
+  const plat::Texture* a = TPXgetTexture(texture);
+  const plat::Texture* b = TPXgetTexture(ref);
+  bool same = a && b;
+  for (int j = y; same && j < y + 16; ++j)
+    for (int i = x; same && i < x + w; ++i) same = a->Pixel(i, j) == b->Pixel(i, j);
+  TPXrelease(ref);
+  return same;
+}
+
+// The number of texels with any opacity in (x, y, w, h) of a texture.
+inline int TextureInk(int32_t texture, int x = 0, int y = 0, int w = 1024, int h = 1024) {
+  const plat::Texture* t = TPXgetTexture(texture);
+  int n = 0;
+  for (int j = y; t && j < y + h && j < t->Height(); ++j)
+    for (int i = x; i < x + w && i < t->Width(); ++i) n += t->Pixel(i, j) >> 24 ? 1 : 0;
+  return n;
+}
 
 class WinTest : public GraphicsTest {
  protected:

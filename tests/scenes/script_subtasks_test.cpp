@@ -138,6 +138,17 @@ TEST_F(MonthReportApp, TheReportClosesOnlyAfterItsFirstSecond) {
   EXPECT_FALSE(Exists(kReport)) << "Space closes it";
 }
 
+TEST_F(MonthReportApp, TheScriptCommandWaitsUntilTheReportIsClosed) {
+  WriteScript("test/report", "POKE 0, 0\nMonthReport\nPOKE 0, 1\n");
+  ASSERT_TRUE(SceneRunScript("test\\report"));
+  ASSERT_TRUE(UntilTask(kReport, 5));
+  Frames(70);
+  EXPECT_EQ(ScenePeek(0), 0) << "the script waits while the report shows";
+  Key(plat::kKeySpace);
+  ASSERT_TRUE(Until([] { return ScenePeek(0) == 100; }, 10));
+  EXPECT_FALSE(Exists(kReport));
+}
+
 // ---- the item selection ----
 
 class SelectApp : public ScriptSubtasksApp {

@@ -179,6 +179,17 @@ struct ItemListKind : BuiltKind<K> {
   }
 };
 
+// The battle command window, activated as a turn starts, its first command clicked.
+struct BtlCmdKind : BuiltKind<WinKind::BtlCmdWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    w.SetActive(1);
+    f.Step(0, 599);
+    ClickInside(f, w, 28 + 5, 164 + 5);
+  }
+};
+
 using KindCases = ::testing::Types<
     BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind,
@@ -186,7 +197,8 @@ using KindCases = ::testing::Types<
     BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>,
     BuiltKind<WinKind::ParaChangeWin>, StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind, ItemListKind<WinKind::ItemWin>,
-    ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
+    ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>, BtlCmdKind,
+    BuiltKind<WinKind::BtlEnemyWin>, RightCancelKind<WinKind::BtlActWin>, RightCancelKind<WinKind::BtlSubSelWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -7,7 +7,7 @@
 #include "model/musume.h"
 #include "model/musume_codes.h"
 #include "model/skill.h"
-#include "windows/btl_textures.h"
+#include "windows/adv_textures.h"
 #include "windows/win_kinds.h"
 #include "windows/wm_buttons.h"
 #include "windows/wm_parts.h"
@@ -55,7 +55,7 @@ int BtlActWin::Open(WinOpenParam& p) {
   h_ = kH;
   can_fold_ = draggable_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);
-  tex_ = BtlBattleTexture();
+  tex_ = AdvBattleTexture();
   WMpartsList& parts = MakeParts();
   for (int i = 0; i < 4; ++i)
     if (auto* b = parts.Add<WMparts_ImageButton>(kFightId + i, 0, 0)) {

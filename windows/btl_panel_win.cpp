@@ -1,7 +1,7 @@
 // The battle status panels' shared frame, name label and gauges.
 #include "windows/btl_panel_win.h"
 
-#include "windows/btl_textures.h"
+#include "windows/adv_textures.h"
 #include "windows/win_sprite.h"
 #include "windows/wm_para_gauge.h"
 #include "windows/wm_parts.h"
@@ -20,7 +20,7 @@ void BtlPanelWin::OpenPanel(const WinOpenParam& p, int x, int y, int w, int h, i
   w_ = w;
   h_ = h;
   can_fold_ = draggable_ = 0;
-  tex_ = BtlBattleTexture();
+  tex_ = AdvBattleTexture();
   name_ = name;
   frame_ = &AddSprite(pieces);
   WMpartsList& parts = MakeParts();

@@ -12,7 +12,7 @@
 #include "model/skill.h"
 #include "platform/big5.h"
 #include "script/meve_sys.h"
-#include "windows/btl_textures.h"
+#include "windows/adv_textures.h"
 #include "windows/win_kinds.h"
 #include "windows/win_text_texture.h"
 #include "windows/wm_buttons.h"
@@ -80,7 +80,7 @@ int BtlSubSelWin::Open(WinOpenParam& p) {
   h_ = kRowH;
   can_fold_ = draggable_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);
-  tex_ = BtlBattleTexture();
+  tex_ = AdvBattleTexture();
   WMpartsList& parts = MakeParts();
   const SprPart normal{0, 0, tex_, 248, 208, kW, kRowH}, hover{0, 0, tex_, 248, 232, kW, kRowH},
       pressed{0, 0, tex_, 248, 256, kW, kRowH}, spare{0, 0, tex_, 248, 280, kW, kRowH};

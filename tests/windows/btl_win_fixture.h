@@ -16,26 +16,28 @@
 #include "script/meve_sys.h"
 #include "support/table_fixture.h"
 #include "support/tips_mount.h"
-#include "windows/btl_textures.h"
+#include "windows/adv_textures.h"
 #include "windows/win_owned_sheet.h"
 
 inline uint32_t BtlTexel(int x, int y) { return PartsTexel(x, y) | 0x200u; }
 
 // The battle scene as far as the windows see it: it holds "win_btl" and lends it out.
-class TestBattleSheet : public BtlSceneTextures {
+class TestBattleSheet : public AdvSceneTextures {
  public:
   TestBattleSheet() {
     sheet_.Load("win_btl");
-    previous_ = SetBtlSceneTextures(this);
+    previous_ = GetAdvSceneTextures();
+    SetAdvSceneTextures(this);
   }
-  ~TestBattleSheet() override { SetBtlSceneTextures(previous_); }
+  ~TestBattleSheet() override { SetAdvSceneTextures(previous_); }
   TestBattleSheet(const TestBattleSheet&) = delete;
   TestBattleSheet& operator=(const TestBattleSheet&) = delete;
+  int32_t BoukenTexture() const override { return 0; }
   int32_t BattleTexture() const override { return sheet_; }
 
  private:
   WinOwnedSheet sheet_;
-  BtlSceneTextures* previous_ = nullptr;
+  AdvSceneTextures* previous_ = nullptr;
 };
 
 // Item ids of the catalogue: six battle items (flag A) and one that is not for battles.

@@ -12,17 +12,17 @@
 #include "support/plain_win.h"
 #include "support/sample_game_fixture.h"
 #include "support/test_clock.h"
+#include "windows/adv_textures.h"
 #include "windows/btl_act_win.h"
 #include "windows/btl_cmd_win.h"
 #include "windows/btl_enemy_win.h"
 #include "windows/btl_sub_sel_win.h"
-#include "windows/btl_textures.h"
 #include "windows/win_man.h"
 #include "windows/win_owned_sheet.h"
 
 namespace {
 
-class SampleBattle : public SampleGameTest, public BtlSceneTextures {
+class SampleBattle : public SampleGameTest, public AdvSceneTextures {
  protected:
   void SetUp() override {
     SampleGameTest::SetUp();
@@ -36,10 +36,10 @@ class SampleBattle : public SampleGameTest, public BtlSceneTextures {
     cWinMan = new WinMan;
     sheet_ = std::make_unique<WinOwnedSheet>();
     sheet_->Load("win_btl");
-    SetBtlSceneTextures(this);
+    SetAdvSceneTextures(this);
   }
   void TearDown() override {
-    SetBtlSceneTextures(nullptr);
+    SetAdvSceneTextures(nullptr);
     delete cWinMan;
     cWinMan = nullptr;
     sheet_.reset();
@@ -51,6 +51,7 @@ class SampleBattle : public SampleGameTest, public BtlSceneTextures {
     SampleGameTest::TearDown();
   }
   int32_t BattleTexture() const override { return sheet_ ? static_cast<int32_t>(*sheet_) : 0; }
+  int32_t BoukenTexture() const override { return 0; }
 
   template <class W>
   W* Open(WinKind kind, int mode = 0, const char* text = nullptr) {

@@ -5,7 +5,7 @@
 #include "windows/sel_win.h"
 #include "windows/win_man.h"
 
-bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
+bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char* text) {
   Close();
   last_result_ = 0;
   if (!cWinMan) return false;
@@ -15,6 +15,7 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
   p.y = y;
   p.width = width;
   p.count = rows;
+  p.text = text;
   if (cWinMan->Open(&handle_, &p) != kWinOk) handle_ = 0;
   kind_ = kind;
   return handle_ != 0;
@@ -22,8 +23,8 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
 
 bool SceneMenu::OpenChoices(int x, int y, int width, int rows) { return Open(WinKind::SelWin, x, y, width, rows); }
 
-bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type) {
-  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows)) return false;
+bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type, const char* text) {
+  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows, text)) return false;
   if (CmdMenuWin* w = Commands()) w->SetTitle(title_type);
   return true;
 }

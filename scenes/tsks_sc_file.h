@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "scenes/scene_task.h"
+#include "scenes/sub_task_link.h"
 
 class FileWin;
 
-class Tsks_sc_file : public SceneTask {
+class Tsks_sc_file : public SceneTask, public SubTaskLinkMode {
  public:
   static constexpr int kSaveMode = 0, kLoadMode = 1;
   static constexpr int32_t kCancelled = 0xFFFF;
@@ -18,8 +19,11 @@ class Tsks_sc_file : public SceneTask {
   int GetCode() override { return 0x1040; }
   int Main(Tsks* scheduler) override;
 
-  // 0 save, 1 load (the default).
-  void SetMode(int mode) { mode_ = mode; }
+  // 0 save, 1 load (the default); the same link sets the schedule information's mode.
+  int SetMode(int mode) override {
+    mode_ = mode;
+    return 0;
+  }
   // The caller's result word, cleared by the caller first and polled: 0xFFFF cancelled, else 0x1000 |
   // slot. The caller keeps it alive until this task has gone.
   void SetResultPtr(int32_t* result) { result_ = result; }

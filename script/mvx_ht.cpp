@@ -105,12 +105,10 @@ void PlayResult(Meve& m, Result result, bool stamp, const char* command) {
 extern const MvxFamily MVX_family_Ht = {HtInit, HtTerm, nullptr};
 
 // HtOpen event [, picture]: waits while windows move, then opens the periodic-event window of the
-// event code over the "heijitu" frame. A window an earlier HtOpen left open is closed first.
+// event code over the "heijitu" frame.
 void MVX_cmd_HtOpen(Meve& m, MvxOps_HtOpen& ops) {
   if (!cWinMan) return;
   if (cWinMan->IsBusy()) return m.SetYield();
-  if (Window()) cWinMan->Close(g_ht.window);
-  g_ht.window = 0;
   WinOpenParam p;
   p.kind = WinKindNumber(WinKind::TeikiEventWin);
   p.text = ops.Text<0>().c_str();

@@ -26,6 +26,8 @@ class SceneMenu {
   int SetCancel(int id);
   // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided.
   int Poll();
+  // The kind of the last value Poll gave (0xAA01 picked, 0xAA02 cancelled), 0 before any.
+  int LastResult() const { return last_result_; }
   void Close();
   bool IsOpen() const { return handle_ != 0; }
   int32_t Handle() const { return handle_; }
@@ -37,5 +39,6 @@ class SceneMenu {
   BaseWin* Window() const;
 
   int32_t handle_ = 0;
+  int32_t last_result_ = 0;
   WinKind kind_ = WinKind::SelWin;
 };

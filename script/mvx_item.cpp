@@ -11,9 +11,10 @@
 #include "model/musume.h"
 #include "platform/big5.h"
 #include "script/mvx_commands.h"
-#include "script/task_link_selitem.h"
+#include "script/task_link_item_select.h"
 
 namespace {
+constexpr int kTaskCodeSelItem = 0x1F02;
 constexpr int kSelectFailed = 0xFFFF;
 constexpr int kEquipListMax = 32;
 
@@ -27,19 +28,19 @@ const ItemRecord* Record(Meve& m, const char* command, int id, const char* fmt =
   return nullptr;
 }
 
-TaskLinkSelItem* SelTask() {
+TaskLinkItemSelect* SelTask() {
   Tsks_task* task = nullptr;
   if (!cTsks || cTsks->Search(kTaskCodeSelItem, &task) != 0) return nullptr;
-  return dynamic_cast<TaskLinkSelItem*>(task);
+  return dynamic_cast<TaskLinkItemSelect*>(task);
 }
 
 // The item-select task, created when there is none.
-TaskLinkSelItem* SelTaskMade() {
-  if (TaskLinkSelItem* t = SelTask()) return t;
+TaskLinkItemSelect* SelTaskMade() {
+  if (TaskLinkItemSelect* t = SelTask()) return t;
   uint32_t handle = 0;
   Tsks_task* task = nullptr;
   if (!cTsks || cTsks->Create(kTaskCodeSelItem, &handle) != 0 || cTsks->GetTask(handle, &task) != 0) return nullptr;
-  return dynamic_cast<TaskLinkSelItem*>(task);
+  return dynamic_cast<TaskLinkItemSelect*>(task);
 }
 
 struct SelectState {
@@ -95,7 +96,7 @@ void MVX_cmd_ItmAdd(Meve& m, MvxOps_ItmAdd& ops) {
 // ItmSelAdd id {, id}: adds the ids to the item-select task (made when there is none) and redraws it.
 // The list keeps ten ids; further ones are stepped over, and unknown ids are reported and left out.
 void MVX_cmd_ItmSelAdd(Meve& m, MvxOps_ItmSelAdd& ops) {
-  TaskLinkSelItem* task = SelTaskMade();
+  TaskLinkItemSelect* task = SelTaskMade();
   if (!task) return;
   if (ops.Has<0>() && Record(m, "ItmSelAdd", ops.Int<0>())) task->AddItem(ops.Int<0>());
   for (int i = 0; i < ops.Repeats() && ops.Has<1>(i); ++i)
@@ -111,7 +112,7 @@ void MVX_cmd_ItmSelect(Meve& m, MvxOps_ItmSelect& ops) {
     case 0: {
       s->resume = m.pos;
       s->result = ops.IntVar<0>().get();
-      TaskLinkSelItem* task = SelTask();
+      TaskLinkItemSelect* task = SelTask();
       if (!task) {
         MEVEerror(&m, "ItmSelect", B5("ItmSelAdd並沒有增加道具，因此道具選擇畫面失敗了"));
         m.SetWait(kSelectFailed);
@@ -126,7 +127,7 @@ void MVX_cmd_ItmSelect(Meve& m, MvxOps_ItmSelect& ops) {
     }
     case 1: {
       // A task that went away without a choice counts as cancelled.
-      TaskLinkSelItem* task = SelTask();
+      TaskLinkItemSelect* task = SelTask();
       const int r = task ? task->GetResult() : -1;
       if (r != 0) {
         MvxIntRef(s->result).Store(MeveWrap(int64_t{r} * 100));
@@ -195,7 +196,7 @@ void MVX_cmd_ItmSelAddEquip(Meve&, MvxOps_ItmSelAddEquip& ops) {
   const int slot = ops.Int<0>();
   const int type = slot >= 0 && slot <= 2 ? 14 + slot : 0;
   if (!cItemMan) return;
-  TaskLinkSelItem* task = SelTaskMade();
+  TaskLinkItemSelect* task = SelTaskMade();
   if (!task) return;
   int list[kEquipListMax];
   const int found = cItemMan->ListByType(type, list, kEquipListMax);

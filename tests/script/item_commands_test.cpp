@@ -19,16 +19,18 @@
 #include "model/item_man.h"
 #include "model/musume.h"
 #include "model/spot_man.h"
+#include "script/task_link_item_select.h"
 #include "script/task_link_ode.h"
-#include "script/task_link_selitem.h"
 #include "script_harness.h"
 #include "support/sample_game_fixture.h"
 
 namespace {
 
+constexpr int kTaskCodeSelItem = 0x1F02;
+
 // The item-select task's stand-in: it keeps what the commands handed it and answers with `answer`
 // once started.
-class SelItemStandIn : public Tsks_task, public TaskLinkSelItem {
+class SelItemStandIn : public Tsks_task, public TaskLinkItemSelect {
  public:
   static inline SelItemStandIn* live = nullptr;
   static inline int answer = 0;
@@ -48,11 +50,12 @@ class SelItemStandIn : public Tsks_task, public TaskLinkSelItem {
     title = t;
     return 0;
   }
-  int SetParam1(int32_t v) override {
+  int SetParam1(int v) override {
     param1 = v;
     return 0;
   }
-  int SetParam3(int32_t v) override {
+  int SetParam2(int, int) override { return 0; }
+  int SetParam3(int v) override {
     mode = v;
     return 0;
   }
@@ -60,7 +63,7 @@ class SelItemStandIn : public Tsks_task, public TaskLinkSelItem {
     ++starts;
     return 0;
   }
-  int GetResult() override { return starts ? answer : 0; }
+  int GetResult() const override { return starts ? answer : 0; }
 
   std::vector<int> ids;
   int refreshes = 0, starts = 0;

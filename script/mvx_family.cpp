@@ -8,7 +8,7 @@
   MVX_BUILT(Face)    /* faces */                  \
   MVX_BUILT(Tex)     /* script sprites */         \
   MVX_BUILT(Tx)      /* pictures */               \
-  MVX_UNBUILT(Ht)    /* weekday fixed events */   \
+  MVX_BUILT(Ht)      /* weekday fixed events */   \
   MVX_BUILT(Sel)     /* selection menus */        \
   MVX_BUILT(Wm)      /* windows */
 // clang-format on

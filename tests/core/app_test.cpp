@@ -218,6 +218,7 @@ TEST_F(AppFixture, StartUpAndTeardownRunInTheirOrders) {
                                             "TPXload: 'icon'的讀取失敗了",
                                             "TPXload: 'win_cal'的讀取失敗了",
                                             "TPXload: 'white'的讀取失敗了",
+                                            "TPXload: 'heijitu'的讀取失敗了",
                                             "TPXload: 'white'的讀取失敗了",
                                             "TexBase::CreateTexBase: 結構(white)的讀取失敗了",
                                             "TPXload: 'room\\room0'的讀取失敗了",

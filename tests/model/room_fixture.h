@@ -110,6 +110,10 @@ class RoomTest : public WinTest {
     white.width = white.height = 256;
     white.pixels.assign(256 * 256, 0xFFFFFFFFu);
     folder->Write("white.bm", TpxWriteBm(white));
+    white.width = 800;
+    white.height = 856;
+    white.pixels.assign(800 * 856, 0xFFFFFFFFu);
+    folder->Write("heijitu.bm", TpxWriteBm(white));  // start-up's weekday sheet
     WriteActions(DefaultActions());
     WriteMotions(DefaultMotions());
   }

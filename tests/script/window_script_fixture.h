@@ -21,6 +21,10 @@
 
 class WindowScriptTest : public KindTest {
  protected:
+  static void SetUpTestSuite() {
+    KindTest::SetUpTestSuite();
+    folder->Write("heijitu.bm", TpxWriteBm(TexelImage(800, 856)));  // start-up's weekday sheet
+  }
   void SetUp() override {
     KindTest::SetUp();
     prev_load_ = mev::SetLoadHook([this](const char* path, std::vector<uint8_t>& out) {

@@ -21,6 +21,10 @@ namespace {
 
 class TownInfoTest : public WinTest {
  protected:
+  static void SetUpTestSuite() {
+    WinTest::SetUpTestSuite();
+    folder->Write("heijitu.bm", TpxWriteBm(TexelImage(800, 856)));  // start-up's weekday sheet
+  }
   void SetUp() override {
     WinTest::SetUp();
     MEVEinit();
@@ -203,6 +207,7 @@ class TownInfoWinTest : public KindTest {
   static void SetUpTestSuite() {
     KindTest::SetUpTestSuite();
     folder->Write("win_town.bm", TpxWriteBm(TexelImage(1024, 512, TownTexel)));
+    folder->Write("heijitu.bm", TpxWriteBm(TexelImage(800, 856)));  // start-up's weekday sheet
     folder->Write("win_gnt.bm", TpxWriteBm(TexelImage(64, 64, TownTexel)));
     folder->Write("town/tt01.bm", TpxWriteBm(TexelImage(720, 512, PageTexel)));
     folder->Write("town/t0103.bm", TpxWriteBm(TexelImage(720, 512, PageTexel)));

@@ -5,7 +5,7 @@
 #include "windows/sel_win.h"
 #include "windows/win_man.h"
 
-bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
+bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char* text) {
   Close();
   if (!cWinMan) return false;
   WinOpenParam p;
@@ -14,6 +14,7 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
   p.y = y;
   p.width = width;
   p.count = rows;
+  p.text = text;
   if (cWinMan->Open(&handle_, &p) != kWinOk) handle_ = 0;
   kind_ = kind;
   return handle_ != 0;
@@ -21,8 +22,8 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows) {
 
 bool SceneMenu::OpenChoices(int x, int y, int width, int rows) { return Open(WinKind::SelWin, x, y, width, rows); }
 
-bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type) {
-  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows)) return false;
+bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type, const char* title) {
+  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows, title)) return false;
   if (CmdMenuWin* w = Commands()) w->SetTitle(title_type);
   return true;
 }
@@ -47,9 +48,11 @@ int SceneMenu::SetCancel(int id) {
   return w ? w->SetCancelChoice(id) : 0xFFFF;
 }
 
-int SceneMenu::Poll() {
+int SceneMenu::Poll(int32_t* code) {
   WinResult r{};
+  if (code) *code = 0;
   if (!cWinMan || !handle_ || cWinMan->GetResult(handle_, &r) != kWinOk) return -1;
+  if (code && (r[0] == kWinResDecided || r[0] == kWinResCancelled)) *code = r[0];
   return r[0] == kWinResDecided || r[0] == kWinResCancelled ? r[1] : -1;
 }
 

@@ -20,12 +20,13 @@ class SceneMenu {
   // Opens a choice window (kind 18) with room for `rows` choices; false when it did not open.
   bool OpenChoices(int x, int y, int width, int rows);
   // Opens a command menu (kind 16) with room for `rows` items and the title picture `title_type`
-  // (CmdMenuWin::SetTitle); x = y = 0 places it where the window puts itself.
-  bool OpenCommands(int x, int y, int rows, int title_type);
+  // (CmdMenuWin::SetTitle) and the title text; x = y = 0 places it where the window puts itself.
+  bool OpenCommands(int x, int y, int rows, int title_type, const char* title = nullptr);
   int Add(int id, const char* text);
   int SetCancel(int id);
-  // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided.
-  int Poll();
+  // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided; the
+  // result code goes to `code` when given.
+  int Poll(int32_t* code = nullptr);
   void Close();
   bool IsOpen() const { return handle_ != 0; }
   int32_t Handle() const { return handle_; }
@@ -33,7 +34,7 @@ class SceneMenu {
   CmdMenuWin* Commands() const;
 
  private:
-  bool Open(WinKind kind, int x, int y, int width, int rows);
+  bool Open(WinKind kind, int x, int y, int width, int rows, const char* text = nullptr);
   BaseWin* Window() const;
 
   int32_t handle_ = 0;

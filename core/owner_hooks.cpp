@@ -5,7 +5,7 @@
 // clang-format off
 #define CV5_OWNER_HOOKS(BUILT, UNBUILT)              \
   BUILT(any_body_moving, BdyIsAnyMoving)             \
-  UNBUILT(event_picture_active, MVX_TxmIsActive)     \
+  BUILT(event_picture_active, MVX_TxmIsActive)       \
   BUILT(debug_dialog, RunDebugStatusDialog)          \
   BUILT(export_dialog, RunExportDialog)              \
   BUILT(import_dialog, RunImportDialog)              \

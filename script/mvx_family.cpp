@@ -4,11 +4,11 @@
 
 // clang-format off
 #define MVX_FAMILY_TABLE(MVX_BUILT, MVX_UNBUILT) \
-  MVX_UNBUILT(Bdy)   /* standing picture */       \
+  MVX_BUILT(Bdy)     /* standing picture */       \
   MVX_BUILT(Face)    /* faces */                  \
-  MVX_UNBUILT(Tex)   /* script sprites */         \
-  MVX_UNBUILT(Tx)    /* pictures */               \
-  MVX_UNBUILT(Ht)    /* hit areas */              \
+  MVX_BUILT(Tex)     /* script sprites */         \
+  MVX_BUILT(Tx)      /* pictures */               \
+  MVX_UNBUILT(Ht)    /* weekday fixed events */   \
   MVX_BUILT(Sel)     /* selection menus */        \
   MVX_BUILT(Wm)      /* windows */
 // clang-format on

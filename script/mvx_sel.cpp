@@ -10,6 +10,7 @@
 #include "platform/big5.h"
 #include "script/mvx_commands.h"
 #include "script/mvx_family.h"
+#include "windows/discard_win.h"
 #include "windows/sel_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
@@ -101,9 +102,10 @@ SelWin* OpenMenu(Menu& menu, const Ops& ops, bool auto_marks, int style) {
   if (menu.count_on) {
     WinOpenParam c;
     c.kind = WinKindNumber(WinKind::DiscardWin);
-    c.value = menu.count_max;
     int32_t ch = 0;
-    cWinMan->Open(&ch, &c);
+    BaseWin* picker = nullptr;
+    if (cWinMan->Open(&ch, &c) == 0 && cWinMan->GetWindow(ch, &picker) == 0)
+      if (auto* d = dynamic_cast<DiscardWin*>(picker)) d->SetMax(menu.count_max);
   }
   return w;
 }

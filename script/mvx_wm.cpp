@@ -1,12 +1,13 @@
-// The window commands that need no item or file window: a window's handle by kind, activating and
-// moving a window, the upbringing-money window, and hiding and restoring the custom status and the
-// calendar windows around an event. What they save is the family's state.
+// The window commands: a window's handle by kind, activating and moving a window, the upbringing-money
+// window, the count picker's answer, and hiding and restoring the custom status and the calendar
+// windows around an event. What they save is the family's state.
 #include <cstdint>
 
 #include "core/message.h"
 #include "platform/big5.h"
 #include "script/mvx_commands.h"
 #include "script/mvx_family.h"
+#include "windows/discard_win.h"
 #include "windows/money_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
@@ -99,4 +100,13 @@ void MVX_cmd_WmCalRestore(Meve&, MvxOps_WmCalRestore&) {
 void MVX_cmd_WmClearVars(Meve&, MvxOps_WmClearVars& ops) {
   ops.IntVar<1>().Store(0);
   ops.IntVar<2>().Store(0);
+}
+
+// The count picker's value, then the picker closes. Without an open picker the variable gets 0 and
+// nothing else happens (the count of a menu that offered none).
+void MVX_cmd_WmGetDiscard(Meve&, MvxOps_WmGetDiscard& ops) {
+  auto* picker = dynamic_cast<DiscardWin*>(OfKind(WinKind::DiscardWin));
+  const int32_t count = picker ? picker->GetValue() : 0;
+  if (picker) cWinMan->CloseSelectTypeWindow(WinKindNumber(WinKind::DiscardWin));
+  ops.IntVar<0>().Store(MeveWrap(int64_t{count} * 100));
 }

@@ -12,11 +12,13 @@ void WMparts_TitleButton::Setup() {
 
 int WMparts_TitleButton::SetImages(const Sources& s) { return SetImages(cWinMan ? cWinMan->GetPartsTex() : 0, s); }
 
-int WMparts_TitleButton::SetImages(int32_t tex, const Sources& s) {
-  images_[kNormal] = {0, 0, tex, s.nx, s.ny, 32, 32};
-  images_[kHover] = {0, 0, tex, s.hx, s.hy, 32, 32};
-  images_[kPressed] = {0, 0, tex, s.px, s.py, 32, 32};
-  images_[kDisabled] = {0, 0, tex, s.dx, s.dy, 32, 32};
+int WMparts_TitleButton::SetImages(int32_t tex, const Sources& s) { return SetImages(tex, s, 0, 0, 32, 32); }
+
+int WMparts_TitleButton::SetImages(int32_t tex, const Sources& s, int x, int y, int w, int h) {
+  images_[kNormal] = {x, y, tex, s.nx, s.ny, w, h};
+  images_[kHover] = {x, y, tex, s.hx, s.hy, w, h};
+  images_[kPressed] = {x, y, tex, s.px, s.py, w, h};
+  images_[kDisabled] = {x, y, tex, s.dx, s.dy, w, h};
   Show(shown_image_);
   return 0;
 }

@@ -23,6 +23,8 @@ class WMparts_TitleButton : public WMparts {
   int SetImages(const Sources& s);
   // The same from a sheet of the window's own.
   int SetImages(int32_t tex, const Sources& s);
+  // Images of another size, drawn at (x, y) inside the part.
+  int SetImages(int32_t tex, const Sources& s, int x, int y, int w, int h);
 
  protected:
   virtual Sources Images() const = 0;

@@ -213,6 +213,34 @@ TEST(Contexts, WaitAcrossFramesSkipsAndRelease) {
   EXPECT_EQ(cMeveSys->Context(0)->GetWait(), 0);
 }
 
+// What a waiting command holds outside its scratch block is given back once when its wait is abandoned
+// (stop, run, run at a label), and not at all once the wait has ended by itself.
+TEST(Contexts, AnAbandonedWaitGivesBackWhatItHolds) {
+  static int released = 0;
+  ScriptHarness h;
+  ASSERT_TRUE(h.LoadSource(0, "w", "*TOP\nWait 1000\nPOKE 1, 1"));
+  Meve* m = cMeveSys->Context(0);
+  for (int how = 0; how < 4; ++how) {
+    released = 0;
+    cMeveSys->Run(0);
+    h.Frame();
+    ASSERT_NE(m->GetWait(), 0);
+    m->SetAbandon([](Meve&) { ++released; });
+    if (how == 0) m->Stop();
+    if (how == 1) cMeveSys->Run(0);
+    if (how == 2) cMeveSys->ExecLabel(0, "TOP");
+    if (how == 3) {
+      h.now += 100000;
+      h.Frames(3);
+      EXPECT_EQ(m->GetWait(), 0);
+      m->Stop();
+    }
+    EXPECT_EQ(released, how == 3 ? 0 : 1) << how;
+    m->Stop();
+    EXPECT_EQ(released, how == 3 ? 0 : 1) << "given back once " << how;
+  }
+}
+
 TEST(Labels, EqualInTenBytesTheFirstWins) {
   ScriptHarness h;
   mev::AsmResult r = mev::Assemble("GOTO *ABCDEFGHIJ2\n*ABCDEFGHIJ1\nPOKE 0, 1\nEND\n*ABCDEFGHIJ2\nPOKE 0, 2");
@@ -490,7 +518,7 @@ std::vector<ErrorCase> ErrorCases() {
        "RUN \"" + std::string(70, 'n') + "\", 1\nPOKE 0, 1",
        {{cap("Run"), "'" + std::string(70, 'n') + "'的讀取失敗了"}},
        false},
-      {"command without handler", "BdyLoad", {{cap("??"), "無法處理的指令 (inst=00 [20] C0 BF BE)"}}, true},
+      {"command without handler", "BtlDisTalk", {{cap("??"), "無法處理的指令 (inst=00 [22] C4 BF BE)"}}, true},
       {"bad second byte",
        "A = 1\n.bytes 0x20, 0x05, 0xBF\nPOKE 0, 1",
        {{"Meve::SearchReservedWord", "無法找到指定目錄"}, {cap("??"), "無法處理的指令 (inst=BF [20] 05 BF 91)"}},

@@ -7,6 +7,7 @@
 
 #include "platform/big5.h"
 #include "window_script_fixture.h"
+#include "windows/discard_win.h"
 #include "windows/sel_win.h"
 
 namespace {
@@ -144,6 +145,38 @@ TEST_F(SelCommandsTest, ABadMenuNumberOpensMenuOneAfterTheReport) {
   RunOut(10);
   EXPECT_EQ(Var("r"), 100);
   EXPECT_EQ(boxes.boxes.size(), 1u) << "reported once, not on every frame of the wait";
+}
+
+}  // namespace
+
+namespace {
+
+// A menu with a count: the picker opens beside the choices with the maximum clamped to 1-99, and
+// WmGetDiscard reads its count and closes it; without a picker it gives 0 and reports nothing.
+TEST_F(SelCommandsTest, TheCountPickerOpensWithItsMaximumAndWmGetDiscardTakesItsCount) {
+  struct Case {
+    int asked, max;
+  } cases[] = {{7, 7}, {0, 1}, {150, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    Start("SelSetCount 1, " + std::to_string(c.asked) +
+          "\nSelOpen 1, r, \"A\", \"B\"\nWmGetDiscard n\nSelClose 1\nWmGetDiscard z\nEND\n");
+    OpenAndSettle();
+    auto* picker = Find<DiscardWin>(WinKind::DiscardWin);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetMax(), c.max);
+    picker->SetValue(c.max);
+    auto [x, y] = RowAt(1);
+    Frame(x, y, kPadMouseLeft);
+    Frame(x, y, 0);
+    RunOut(30);
+    EXPECT_EQ(Var("r"), 200);
+    EXPECT_EQ(Var("n"), c.max * 100);
+    EXPECT_EQ(Var("z"), 0) << "the second ask finds no picker";
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(Find<DiscardWin>(WinKind::DiscardWin), nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
 }
 
 }  // namespace

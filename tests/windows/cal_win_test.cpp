@@ -10,6 +10,7 @@
 #include "core/byte_stream.h"
 #include "model/calendar.h"
 #include "model/oya.h"
+#include "script/script_harness.h"
 #include "support/test_clock.h"
 #include "support/tips_mount.h"
 #include "win_fixture.h"
@@ -292,6 +293,38 @@ TEST_F(CalWinTest, WithoutAnimationTheNewDateStandsAtOnce) {
   EXPECT_EQ(w->GetState(), kWinActive);
   EXPECT_EQ(PieceOf(*w, CalWin::kMonthNew), (Rect{80, 56, 472, 104, 16, 32}));
   for (int i : {CalWin::kMonthOld, CalWin::kDayOld, CalWin::kWeekdayOld}) EXPECT_FALSE(Drawn(*w, i)) << i;
+}
+
+// A script's skip to a date shows each new day at once; the rolls come back when the skip ends and
+// when the script is stopped half-way through it.
+TEST_F(CalWinTest, ScriptSkipShowsDaysAtOnceAndGivesTheRollsBack) {
+  SetDate(2001, 4, 10);
+  CalWin* w = OpenCal();
+  ASSERT_NE(w, nullptr);
+  ScriptHarness h;
+  ASSERT_TRUE(h.LoadSource(0, "t\\skip", "CalSkipTo 4, 13"));
+  auto rolls_after_next_day = [&] {
+    calendar.NextDay();
+    Tick();
+    Tick();
+    return w->GetState() == CalWin::kRolling;
+  };
+  for (bool stop : {true, false}) {
+    SetDate(2001, 4, 10);
+    for (int n = 0; n < 40; ++n) Tick();  // any roll of the date set here has ended
+    ASSERT_EQ(cMeveSys->Run(0), 0);
+    h.Frame();  // the first day on
+    Tick();
+    Tick();
+    EXPECT_EQ(w->GetState(), kWinActive) << "the new day stands at once";
+    if (stop) {
+      cMeveSys->Context(0)->Stop();
+    } else {
+      for (int n = 0; n < 200 && cMeveSys->IsRunning(); ++n) h.Frame();
+      EXPECT_FALSE(cMeveSys->IsRunning());
+    }
+    EXPECT_TRUE(rolls_after_next_day()) << (stop ? "stopped" : "ended");
+  }
 }
 
 TEST_F(CalWinTest, DateChangedDuringARollIsTakenAfterIt) {

@@ -21,11 +21,13 @@
 #include "windows/cst_win.h"
 #include "windows/discard_win.h"
 #include "windows/face_win.h"
+#include "windows/file_win.h"
 #include "windows/info_win.h"
 #include "windows/item_win.h"
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
 #include "windows/sts_win.h"
+#include "windows/town_info_win.h"
 #include "windows/uit_win.h"
 #include "windows/win_man.h"
 #include "windows/wm_item_panel.h"
@@ -209,6 +211,44 @@ TEST_F(SampleWindows, ItemWindowsListTheSampleItemsByGroup) {
                  Spot{"owner-filled top", 310, 400 + 4}, Spot{"count picker", 568 + 4, 360 + 40}})
     EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+}
+
+// The save file window on the sample's sheet: panels, title, page buttons and dialog buttons.
+TEST_F(SampleWindows, FileWindowDrawsFromTheSampleSheet) {
+  auto* file = Open<FileWin>(WinKind::FileWin);
+  ASSERT_NE(file, nullptr);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  struct Spot {
+    const char* what;
+    int x, y;
+  };
+  for (Spot s : {Spot{"first panel", 100, 104 + 4}, Spot{"last panel", 400 + 300, 440 + 40},
+                 Spot{"title", 312 + 80, 24 + 8}, Spot{"page button", 376 + 16 * 4 + 8, 48 + 8},
+                 Spot{"export button", 504 + 160, 32 + 16}, Spot{"import button", 504 + 160, 64 + 16}}) {
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  }
+}
+
+// The town information window over the sample's first issue: its feature and articles listed, an
+// article's picture shown.
+TEST_F(SampleWindows, TownInformationDrawsFromTheSampleTables) {
+  auto* town = Open<TownInfoWin>(WinKind::TownInfoWin);
+  ASSERT_NE(town, nullptr);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  // The notebook's sheet "win_gnt", which the date box's calendar cell draws from, comes with the
+  // notebook's sample; nothing else may be missing.
+  for (const RecordedBox& b : boxes.boxes) EXPECT_NE(b.TextUtf8().find("win_gnt"), std::string::npos) << b.TextUtf8();
+  boxes.boxes.clear();
+  ASSERT_EQ(town->Info()->Lines().size(), 3u);
+  EXPECT_EQ(town->Info()->Lines()[0].entry->id, 51);
+  EXPECT_TRUE(Drawn(208 + 300, 24 + 20));  // the frame
+  int height = 0;
+  town->Info()->Show(1, &height);
+  Tick(0, 599);
+  EXPECT_EQ(height, 720);
+  EXPECT_TRUE(Drawn(208 + 100, 24 + 56 + 100));  // the picture
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace

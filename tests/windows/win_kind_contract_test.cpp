@@ -12,6 +12,7 @@
 #include "core/mime_format.h"
 #include "support/test_clock.h"
 #include "win_fixture.h"
+#include "windows/file_win.h"
 #include "windows/sel_win.h"
 
 namespace {
@@ -179,14 +180,36 @@ struct ItemListKind : BuiltKind<K> {
   }
 };
 
-using KindCases = ::testing::Types<
-    BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
-    TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>, BuiltKind<WinKind::Info2Win>, SelKind,
-    CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>, SchKind, BuiltKind<WinKind::MoneyWin>,
-    BuiltKind<WinKind::ConfSndWin>, BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>,
-    BuiltKind<WinKind::ParaChangeWin>, StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
-    BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind, ItemListKind<WinKind::ItemWin>,
-    ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>, BuiltKind<WinKind::DiscardWin>>;
+// The save file window, activated by its owner, its first slot chosen.
+struct FileKind : BuiltKind<WinKind::FileWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    dynamic_cast<FileWin&>(w).Activate();
+    f.Step(0, 599);
+    ClickInside(f, w, 20, 104 + 20);
+  }
+};
+
+// The town information window, cancelled by a right-button press on its list.
+struct TownInfoKind : BuiltKind<WinKind::TownInfoWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin&) {
+    f.PressRight(300, 200);
+  }
+};
+
+using KindCases =
+    ::testing::Types<BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
+                     TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
+                     BuiltKind<WinKind::Info2Win>, SelKind, CmdMenuKind, CmdBarKind, BuiltKind<WinKind::CalWin>,
+                     SchKind, BuiltKind<WinKind::MoneyWin>, BuiltKind<WinKind::ConfSndWin>,
+                     BuiltKind<WinKind::ConfDispWin>, BuiltKind<WinKind::EduWin>, BuiltKind<WinKind::ParaChangeWin>,
+                     StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
+                     BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
+                     ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>,
+                     BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind>;
 
 template <class Case>
 class WinKindContract : public WinTest {

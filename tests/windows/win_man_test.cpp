@@ -28,7 +28,7 @@ TEST_F(WinTest, InvalidAndUnbuiltKindsAreRefused) {
     const char* text;
   };
   for (Case c : {Case{8, "指定了無效的視窗種類(0008h)"}, Case{38, "指定了無效的視窗種類(0026h)"},
-                 Case{0, "指定了無效的視窗種類(0000h)"}, Case{11, "指定了無效的視窗種類(000Bh)"}}) {
+                 Case{0, "指定了無效的視窗種類(0000h)"}, Case{28, "指定了無效的視窗種類(001Ch)"}}) {
     SCOPED_TRACE(c.kind);
     boxes.boxes.clear();
     WinOpenParam p;

@@ -39,7 +39,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x1021, Tsks_sc_sts),
     CV5_TASK_UNBUILT(0x1022, Tsks_sc_edu),
     CV5_TASK_BUILT(0x1023, Tsks_sc_scdl),
-    CV5_TASK_UNBUILT(0x1024, Tsks_sc_town),
+    CV5_TASK_BUILT(0x1024, Tsks_sc_town),
     CV5_TASK_BUILT(0x1025, Tsks_sc_gnt),
     CV5_TASK_BUILT(0x1026, Tsks_sc_useitem),
     CV5_TASK_BUILT(0x1027, Tsks_sc_kise),

@@ -6,11 +6,12 @@
 #include "model/moe.h"
 #include "model/room_scene.h"
 #include "windows/gnt_win.h"
+#include "windows/win_sprite.h"
 
 CV5_TASK_FACTORY(Tsks_sc_gnt)
 
-int Tsks_sc_gnt::SetParam(int a, int b, int c, int d) {
-  param_ = {a, b, c, d};
+int Tsks_sc_gnt::SetParam(int32_t year, int32_t month, int32_t day, int32_t count) {
+  param_ = {year, month, day, count};
   valid_ = true;
   return 0;
 }

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "scenes/home_task.h"
+#include "script/task_link_gnt.h"
 
-class Tsks_sc_gnt : public HomeTask {
+class Tsks_sc_gnt : public HomeTask, public TaskLinkGnt {
  public:
   int GetCode() override { return 0x1025; }
   int Main(Tsks* scheduler) override;
   // Year, month, day and count of days for the calendar page; set before the first frame.
-  int SetParam(int a, int b, int c, int d);
+  int SetParam(int32_t year, int32_t month, int32_t day, int32_t count) override;
   bool Valid() const { return valid_; }
 
  private:

@@ -5,6 +5,7 @@
 #include "core/task_registry.h"
 #include "scenes/scene_script.h"
 #include "windows/item_win.h"
+#include "windows/win_sprite.h"
 
 CV5_TASK_FACTORY(Tsks_sc_useitem)
 CV5_TASK_FACTORY(Tsks_sc_kise)

@@ -4,6 +4,8 @@
 // standing picture and the week it records, and the free action with its two endings.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@
 #include "core/tsks_task.h"
 #include "model/bdy.h"
 #include "model/calendar.h"
+#include "model/cvx_yotei.h"
+#include "model/item_man.h"
 #include "model/oya.h"
 #include "model/room_scene.h"
+#include "model/sch_man.h"
 #include "platform/big5.h"
 #include "scenes/file_mode_link.h"
 #include "scenes/hub_link.h"
@@ -21,14 +26,21 @@
 #include "scenes/tsks_sc_scdl.h"
 #include "scenes/tsks_sc_sysmenu.h"
 #include "scenes/tsks_sc_talk.h"
+#include "scenes/tsks_sc_town.h"
 #include "script/mev_asm.h"
+#include "script/task_link_gnt.h"
 #include "support/sample_app.h"
 #include "windows/base_win.h"
 #include "windows/cmd_menu_win.h"
+#include "windows/conf_win_parts.h"
+#include "windows/gnt_win.h"
 #include "windows/item_list_win.h"
+#include "windows/item_win.h"
 #include "windows/sch_win.h"
+#include "windows/town_info_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
+#include "windows/win_sprite.h"
 #include "windows/wm_parts.h"
 
 namespace {
@@ -104,7 +116,14 @@ class HomeTasks : public SampleAppTest {
     ASSERT_NE(w->Parts(), nullptr);
     WMparts* p = nullptr;
     ASSERT_EQ(w->Parts()->FindPart(id, &p), 0) << id;
-    Click(p->X() + p->Width() / 2, p->Y() + p->Height() / 2);
+    int32_t handle = 0;
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    ASSERT_EQ(cWinMan->FindKind(WinKindNumber(kind), &handle), 0);
+    cWinMan->GetRect(handle, &wx, &wy, &ww, &wh);
+    const int x = wx + p->X() + p->Width() / 2, y = wy + p->Y() + p->Height() / 2;
+    Frame(x, y);
+    Frame(x, y);
+    Click(x, y);
   }
   // The share of the window's rectangle that differs from the frame before it opened.
   double Changed(const std::vector<uint32_t>& before, WinKind kind) {
@@ -194,6 +213,7 @@ TEST_F(HomeTasks, UseItemTalksToItsScriptThroughTheRequestCells) {
   Ready();
   // A script that answers nothing by itself and ends on the close.
   Script("sys/useitem", "*L\nIF PEEK(0) <> 99999 THEN Wait 1 : GOTO *L\nEND\n");
+  cItemMan->AddItem(5001, 2);  // a snack, listed on the first tab
   ASSERT_EQ(cTsks->Create(0x1026), 0);
   ASSERT_TRUE(UntilOpen(WinKind::ItemWin));
   auto* w = dynamic_cast<ItemListWin*>(Window(WinKind::ItemWin));
@@ -208,7 +228,7 @@ TEST_F(HomeTasks, UseItemTalksToItsScriptThroughTheRequestCells) {
   EXPECT_EQ(TaskState(0x1026), 3) << "takes picks";
   EXPECT_EQ(cWinMan->IsActive(CmdBarWinHandle), 1);
   ASSERT_GT(w->Count(), 0) << "the sample's family owns items";
-  ClickPart(WinKind::ItemWin, ItemListWin::kFirstRowId);
+  ClickPart(WinKind::ItemWin, ItemWin::kFirstRowId);
   ASSERT_TRUE(Until([] { return ScenePeek(0) == 200; }, 30));
   const int32_t item = ScenePeek(1);
   EXPECT_GT(item, 0);
@@ -305,7 +325,7 @@ TEST_F(SystemMenu, SettingsWindowsComeBackToTheirMenus) {
     ASSERT_TRUE(UntilOpen(kind)) << row;
     EXPECT_EQ(Window(WinKind::CmdMenuWin), nullptr);
     Frames(2);
-    ClickPart(kind, 1);
+    ClickPart(kind, conf_win::kBackButton);
     ASSERT_TRUE(Until([] { return TaskState(0x1028) == Tsks_sc_sysmenu::kSettingsWait; }, 60)) << row;
     ASSERT_TRUE(UntilOpen(WinKind::CmdMenuWin));
     EXPECT_EQ(Items(), 2);
@@ -405,10 +425,7 @@ TEST_F(HomeTasks, TheSampleFreeActionAsksFirst) {
   ASSERT_TRUE(Until([] { return Window(WinKind::SelWin) != nullptr; }, 30));
   ASSERT_TRUE(UntilOpen(WinKind::SelWin));
   Frames(4);
-  BaseWin* w = Window(WinKind::SelWin);
-  WMparts* second = nullptr;
-  ASSERT_EQ(w->Parts()->FindPart(2, &second), 0);
-  Click(second->X() + second->Width() / 2, second->Y() + second->Height() / 2);
+  ClickPart(WinKind::SelWin, 2);
   ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102E); }, 60));
   EXPECT_EQ(cCalendar->GetHour(), 10);
   EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
@@ -423,6 +440,114 @@ TEST_F(HomeTasks, CommandTenRunsItsScript) {
   ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x1029); }, 30));
   EXPECT_EQ(ScenePeek(6), 100);
   EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
+}
+
+// The town window with a way to pick a date as its date box would.
+class TownProbe : public TownInfoWin {
+ public:
+  void PickDate(int32_t date) { Decide(date); }
+};
+std::unique_ptr<BaseWin> NewTownProbe() { return std::make_unique<TownProbe>(); }
+
+class TownInformation : public HomeTasks {
+ protected:
+  void SetUp() override {
+    HomeTasks::SetUp();
+    previous_win_ = WinKindSetFactoryForTest(WinKindNumber(WinKind::TownInfoWin), NewTownProbe);
+  }
+  void TearDown() override {
+    HomeTasks::TearDown();
+    WinKindSetFactoryForTest(WinKindNumber(WinKind::TownInfoWin), previous_win_);
+  }
+  // A date picked; the request the script sees, as (code, cell 1, cell 2, cell 3) in script values.
+  std::array<int32_t, 4> Pick(int32_t date) {
+    auto* w = dynamic_cast<TownProbe*>(Window(WinKind::TownInfoWin));
+    EXPECT_NE(w, nullptr);
+    if (!w) return {};
+    w->PickDate(date);
+    Until([] { return ScenePeek(0) != 0; }, 5);
+    std::array<int32_t, 4> r{};
+    for (int i = 0; i < 4; ++i) r[static_cast<size_t>(i)] = ScenePeek(i) / 100;
+    return r;
+  }
+  WinFactory previous_win_ = nullptr;
+};
+
+// A date in the past sends -1s; a new date its month, day and year, and the script's yes (cell 4)
+// notes the event at 10 o'clock; the same event again sends 0s. The window waits inactive meanwhile.
+TEST_F(TownInformation, PickedDatesAreToldToTheScriptAndNoted) {
+  Ready();
+  // A script that answers only when the test says so.
+  Script("sys/town", "*L\nIF PEEK(0) <> 99999 THEN Wait 1 : GOTO *L\nEND\n");
+  cCalendar->SetDate(2001, 5, 6);
+  ASSERT_EQ(cTsks->Create(0x1024), 0);
+  ASSERT_TRUE(UntilOpen(WinKind::TownInfoWin));
+  int32_t handle = 0;
+  cWinMan->FindKind(WinKindNumber(WinKind::TownInfoWin), &handle);
+
+  EXPECT_EQ(Pick(20010505), (std::array<int32_t, 4>{3, -1, -1, -1}));
+  Frames(3);
+  EXPECT_EQ(cWinMan->IsActive(handle), 0);
+  ScenePoke(0, 0);
+  Frames(2);
+  EXPECT_EQ(cWinMan->IsActive(handle), 1);
+
+  EXPECT_EQ(Pick(20010520), (std::array<int32_t, 4>{3, 5, 20, 2001}));
+  ScenePoke(4, 100);
+  ScenePoke(0, 0);
+  Frames(2);
+  CvxYotei* y = nullptr;
+  cSchMan->GetYotei(&y);
+  int kind = 0, code = 0;
+  ASSERT_EQ(y->GetEntryAt(2001, 5, 20, 10, &kind, &code, nullptr, nullptr), 0);
+  EXPECT_EQ(kind, Tsks_sc_town::kEventKind);
+  EXPECT_EQ(code % 10000, Tsks_sc_town::kEventCode);
+
+  ScenePoke(4, 0);
+  EXPECT_EQ(Pick(20010520), (std::array<int32_t, 4>{3, 0, 0, 0}));
+  ScenePoke(0, 0);
+  Frames(2);
+
+  EXPECT_EQ(CloseAsHub(0x1024), Tsks_task::kNotifyAccepted);
+  EXPECT_EQ(ScenePeek(0), HomeRequest::kClosed * 100);
+  EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
+}
+
+// The sample's town window opens over the room and its close ends the task.
+TEST_F(HomeTasks, TownInformationOpensAndCloses) {
+  Ready();
+  const std::vector<uint32_t> before = Dump();
+  ASSERT_EQ(cTsks->Create(0x1024), 0);
+  ASSERT_TRUE(UntilOpen(WinKind::TownInfoWin));
+  Frames(2);
+  EXPECT_GT(Changed(before, WinKind::TownInfoWin), 0.3);
+  ClickPart(WinKind::TownInfoWin, TownInfoWin::kCloseId);
+  EXPECT_TRUE(Until([] { return !cTsks->IsExist(0x1024); }, 100));
+  EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
+}
+
+// The notebook opened by a script command with its parameters shows the calendar page with the tabs
+// locked; opened from the room it starts on its first page.
+TEST_F(HomeTasks, TheNotebookWithParametersOpensOnTheCalendar) {
+  for (bool with : {true, false}) {
+    Ready();
+    uint32_t h = 0;
+    ASSERT_EQ(cTsks->Create(0x1025, &h), 0);
+    Tsks_task* t = nullptr;
+    ASSERT_EQ(cTsks->GetTask(h, &t), 0);
+    if (with) {
+      auto* link = dynamic_cast<TaskLinkGnt*>(t);
+      ASSERT_NE(link, nullptr);
+      link->SetParam(2001, 5, 20, 3);
+    }
+    ASSERT_TRUE(UntilOpen(WinKind::GntWin));
+    auto* w = dynamic_cast<GntWin*>(Window(WinKind::GntWin));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CurrentPage(), with ? GntWin::kCalendar : GntWin::kProfile);
+    EXPECT_EQ(CloseAsHub(0x1025), Tsks_task::kNotifyAccepted);
+    EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
+    Stop();
+  }
 }
 
 }  // namespace

@@ -550,4 +550,101 @@ TEST_F(HomeTasks, TheNotebookWithParametersOpensOnTheCalendar) {
   }
 }
 
+// The save/load task as the system menu sees it: the mode it was set to, and a result for slot 3 a few
+// frames later.
+class StandInFile : public Tsks_task, public FileModeLink {
+ public:
+  StandInFile() { last = this; }
+  ~StandInFile() override {
+    if (last == this) last = nullptr;
+  }
+  int GetCode() override { return Tsks_sc_sysmenu::kFileTask; }
+  int SetMode(int m) override {
+    mode = m;
+    return 0;
+  }
+  int SetResultPtr(int32_t* word) override {
+    result = word;
+    return 0;
+  }
+  int Main(Tsks*) override {
+    if (++frames < 3) return 0;
+    if (result) *result = 0x1000 | 3;
+    return kFinished;
+  }
+  int mode = -1, frames = 0;
+  int32_t* result = nullptr;
+  static inline StandInFile* last = nullptr;
+};
+Tsks_task* NewStandInFile() { return new StandInFile; }
+
+struct FileCase {
+  const char* name;
+  int32_t argument;  // the hub's, or 0 for the menu
+  int row;           // the menu's row picked when there is no argument
+  int mode;          // what the save/load task is set to
+  bool ends;         // the system menu ends after the save/load task
+  std::vector<int32_t> requests;
+};
+
+class SystemMenuFile : public SystemMenu, public ::testing::WithParamInterface<FileCase> {
+ protected:
+  void SetUp() override {
+    SystemMenu::SetUp();
+    previous_file_ = SetTaskFactory(Tsks_sc_sysmenu::kFileTask, NewStandInFile);
+  }
+  void TearDown() override {
+    SystemMenu::TearDown();
+    SetTaskFactory(Tsks_sc_sysmenu::kFileTask, previous_file_);
+  }
+  TaskFactory previous_file_ = nullptr;
+};
+
+// A load ends the menu and asks the hub for the slot; a save comes back to the menu unless the hub's
+// save argument started it.
+TEST_P(SystemMenuFile, SaveAndLoadThroughTheFileTask) {
+  const FileCase c = GetParam();
+  Ready();
+  uint32_t h = 0;
+  ASSERT_EQ(cTsks->Create(0x1028, &h), 0);
+  Tsks_task* t = nullptr;
+  ASSERT_EQ(cTsks->GetTask(h, &t), 0);
+  static_cast<Tsks_sc_sysmenu*>(t)->SetArgument(c.argument);
+  if (c.argument == 0) Pick(c.row);
+  ASSERT_TRUE(Until([] { return StandInFile::last != nullptr; }, 30));
+  EXPECT_EQ(StandInFile::last->mode, c.mode);
+  ASSERT_TRUE(Until([] { return !cTsks->IsExist(Tsks_sc_sysmenu::kFileTask); }, 30));
+  Frames(3);
+  EXPECT_EQ(cTsks->IsExist(0x1028), c.ends ? 0 : 1);
+  if (!c.ends) {
+    EXPECT_EQ(TaskState(0x1028), Tsks_sc_sysmenu::kMenuWait);
+    ASSERT_TRUE(UntilOpen(WinKind::CmdMenuWin));
+    EXPECT_EQ(CloseAsHub(0x1028), Tsks_task::kNotifyAccepted);
+  }
+  EXPECT_EQ(StandInHub::last->requests, c.requests);
+  EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemMenuFile,
+    ::testing::Values(FileCase{"SaveFromTheMenu", 0, 0, 0, false, {}},
+                      FileCase{"LoadFromTheMenu", 0, 1, 1, true, {HubLink::kRequestLoad | 3}},
+                      FileCase{"SaveFromTheMainMenu", Tsks_sc_sysmenu::kArgSave, 0, 0, true, {}},
+                      FileCase{
+                          "LoadFromTheMainMenu", Tsks_sc_sysmenu::kArgLoad, 0, 1, true, {HubLink::kRequestLoad | 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a save/load task the unknown code is reported and the menu comes back.
+TEST_F(SystemMenu, ASaveWithoutTheFileTaskComesBackToTheMenu) {
+  const TaskFactory had = SetTaskFactory(Tsks_sc_sysmenu::kFileTask, nullptr);
+  Ready();
+  ASSERT_EQ(cTsks->Create(0x1028), 0);
+  Pick(0);
+  ASSERT_TRUE(Until([] { return TaskState(0x1028) == Tsks_sc_sysmenu::kMenuWait; }, 30));
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(UntilOpen(WinKind::CmdMenuWin));
+  EXPECT_EQ(Items(), 5);
+  SetTaskFactory(Tsks_sc_sysmenu::kFileTask, had);
+}
+
 }  // namespace

@@ -1,18 +1,10 @@
 // The home sub-task base: start and end around the room, the task's window, the script requests.
 #include "scenes/home_task.h"
 
-#include "core/tsks.h"
 #include "model/moe.h"
 #include "model/room_scene.h"
-#include "scenes/hub_link.h"
 #include "scenes/scene_script.h"
 #include "windows/win_man.h"
-
-HubLink* FindHub() {
-  Tsks_task* t = nullptr;
-  if (!cTsks || cTsks->Search(HubLink::kHubCode, &t) != 0) return nullptr;
-  return dynamic_cast<HubLink*>(t);
-}
 
 void HomeRequest::Send(int code, int a, int b, int c) {
   ScenePoke(1, a * 100);

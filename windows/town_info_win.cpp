@@ -13,6 +13,7 @@
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
 #include "windows/win_sprite.h"
+#include "windows/wm_calendar_cell.h"
 #include "windows/wm_parts.h"
 #include "windows/wm_scroll.h"
 #include "windows/wm_title_buttons.h"
@@ -58,10 +59,22 @@ int TownInfoWin::Open(WinOpenParam& param) {
   }
   info_->Build(issue, x_, y_, tex_);
   info_->Show(0);
-  // The calendar cell for a dated entry, hidden until one is opened.
+  // The calendar cell for a dated entry: on the notebook's sheet, showing today until an entry with a
+  // date is opened, and hidden until then.
   parts.AddPart(kCalendarId, 416, 344, kPartCalendarCell);
+  if (WMparts_CalendarCell* cell = Cell()) {
+    int year = 2001, month = 4, day = 1;
+    if (cCalendar) cCalendar->GetDate(&year, &month, &day);
+    cell->SetTexture(gnt_);
+    cell->SetDate(year, month, day);
+    cell->Refresh();
+  }
   parts.HideById(kCalendarId, 1);
   return 0;
+}
+
+WMparts_CalendarCell* TownInfoWin::Cell() const {
+  return parts_ ? parts_->Find<WMparts_CalendarCell>(kCalendarId) : nullptr;
 }
 
 int TownInfoWin::Main(WinInput& in) {
@@ -104,6 +117,12 @@ int TownInfoWin::ScrollPos() const {
 
 void TownInfoWin::ShowDate(int flag) {
   date_shown_ = flag;
+  // The date is yyyymmdd.
+  if (WMparts_CalendarCell* cell = flag == 1 ? Cell() : nullptr) {
+    const int32_t date = selection_.date;
+    cell->SetDate(date / 10000, date / 100 % 100, date % 100);
+    cell->Refresh();
+  }
   if (frame_) {
     frame_->Piece(2).width = flag == 1 ? 96 : 0;
     frame_->Piece(2).height = flag == 1 ? 120 : 0;

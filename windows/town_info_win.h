@@ -10,6 +10,7 @@
 #include "windows/win_owned_sheet.h"
 
 class WinSprite;
+class WMparts_CalendarCell;
 
 class TownInfoWin : public StdWin {
  public:
@@ -39,6 +40,7 @@ class TownInfoWin : public StdWin {
  private:
   void ShowDate(int flag);
   int ScrollPos() const;
+  WMparts_CalendarCell* Cell() const;
 
   WinOwnedSheet tex_, gnt_;
   WinSprite* frame_ = nullptr;

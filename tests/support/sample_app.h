@@ -24,25 +24,16 @@
 #include "platform/messages.h"
 #include "platform/test_settings.h"
 #include "support/msgbox_recorder.h"
+#include "support/sample_copy.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
 class SampleAppTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    base_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + base_->path() + "'"));
-  }
-  static void TearDownTestSuite() {
-    delete build_;
-    build_ = nullptr;
-    delete base_;
-    base_ = nullptr;
-  }
+  static void SetUpTestSuite() { SampleCopy::Build(false); }
+  static void TearDownTestSuite() { SampleCopy::Free(); }
   void SetUp() override {
-    ASSERT_EQ(build_->code, 0) << build_->out;
-    const ToolRun copy = RunCommand("cp -al '" + base_->path() + "/.' '" + game_.path() + "'");
-    ASSERT_EQ(copy.code, 0) << copy.out;
+    ASSERT_TRUE(SampleCopy::CopyInto(game_));
     AppSetInstanceKey("cv5 sample app " + std::to_string(getpid()));
     AppSetGameFolder(game_.slash());
     plat::TestSettings s;
@@ -126,18 +117,11 @@ class SampleAppTest : public ::testing::Test {
   // The presented frame's pixel (0xAARRGGBB as drawn; the back buffer after the last frame).
   uint32_t Pixel(int x, int y) { return GRPgetDevice()->BackBuffer().At(x, y); }
   std::string Path(const std::string& rel) const { return game_ / rel; }
-  // A file of the run's game folder; a file shared with the built sample (a hard link) is replaced, not
-  // written through.
-  void Write(const std::string& rel, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::remove(game_ / rel, ec);
-    game_.Write(rel, bytes);
-  }
+  // A file of the test's game folder (a file of the sample is replaced, not written through).
+  void Write(const std::string& rel, const std::string& bytes) { SampleCopy::Replace(game_, rel, bytes); }
 
   MsgBoxRecorder boxes;
   TempDir game_;
-  static inline TempDir* base_ = nullptr;
-  static inline ToolRun* build_ = nullptr;
 
  private:
   static void Pump() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_copy.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -34,24 +35,9 @@ struct SampleRunResult {
 
 class SampleRunTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    base_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + base_->path() + "'"));
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::string(CV5_BUILD_DIR) + "/CV5", *base_ / "CV5", ec);
-    if (ec) std::filesystem::copy_file(std::string(CV5_BUILD_DIR) + "/CV5", *base_ / "CV5", ec);
-  }
-  static void TearDownTestSuite() {
-    delete build_;
-    build_ = nullptr;
-    delete base_;
-    base_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_EQ(build_->code, 0) << build_->out;
-    const ToolRun copy = RunCommand("cp -al '" + base_->path() + "/.' '" + game_.path() + "'");
-    ASSERT_EQ(copy.code, 0) << copy.out;
-  }
+  static void SetUpTestSuite() { SampleCopy::Build(true); }
+  static void TearDownTestSuite() { SampleCopy::Free(); }
+  void SetUp() override { ASSERT_TRUE(SampleCopy::CopyInto(game_)); }
 
   // Runs the program headless under the fixed step with the settings given (CV5_ names); the test
   // settings of the test's own environment are not passed on.
@@ -66,17 +52,10 @@ class SampleRunTest : public ::testing::Test {
     const ToolRun r = RunCommand(cmd);
     return SampleRunResult{r.code, r.out};
   }
-  // A file written into the run's game folder (an input script, a settings file).
-  // A file of the run's game folder; a file shared with the built sample (a hard link) is replaced, not
-  // written through.
-  void Write(const std::string& rel, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::remove(game_ / rel, ec);
-    game_.Write(rel, bytes);
-  }
+  // A file written into the run's game folder (an input script, a settings file; a file of the sample
+  // is replaced, not written through).
+  void Write(const std::string& rel, const std::string& bytes) { SampleCopy::Replace(game_, rel, bytes); }
   std::string Path(const std::string& rel) const { return game_ / rel; }
 
   TempDir game_;
-  static inline TempDir* base_ = nullptr;
-  static inline ToolRun* build_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "script/meve_sys.h"
 #include "support/table_fixture.h"
 #include "windows/town_info_win.h"
+#include "windows/wm_calendar_cell.h"
 #include "windows/wm_scroll.h"
 
 namespace {
@@ -313,6 +314,29 @@ TEST_F(TownInfoWinTest, MissingSheetsAreReportedAndTheWindowStillOpens) {
   for (const RecordedBox& box : boxes.boxes)
     told |= box.CaptionUtf8() == "TownInfoWin::Open" && box.TextUtf8() == "win_town的讀取失敗了";
   EXPECT_TRUE(told);
+}
+
+}  // namespace
+
+namespace {
+
+// The calendar cell beside a dated article: on the notebook's sheet, showing the article's date, and a
+// click on it decides that date.
+TEST_F(TownInfoWinTest, TheCalendarCellShowsTheArticlesDateAndAClickTakesIt) {
+  win = Open();
+  ASSERT_NE(win, nullptr);
+  auto* cell = win->Parts()->Find<WMparts_CalendarCell>(TownInfoWin::kCalendarId);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_NE(cell->Piece(0).texture, 0) << "the cell draws from win_gnt";
+  ClickLine(win->Info()->Lines()[1].y);
+  ASSERT_TRUE(win->DateShown());
+  Tick();
+  const uint32_t shown = At(208 + 416 + 10, 24 + 344 + 10);
+  EXPECT_NE(shown, kBlack) << "the cell is drawn";
+  ClickTick(208 + 416 + 10, 24 + 344 + 10);
+  const WinResult r = Result(handle);
+  EXPECT_EQ(r[0], kWinResDecided);
+  EXPECT_EQ(r[1], 20030705);
 }
 
 }  // namespace

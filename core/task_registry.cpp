@@ -21,12 +21,12 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x0010, Tsks_c_test),
 
     // holiday hub and week start
-    CV5_TASK_UNBUILT(0x0003, Tsks_c_yasumi),
-    CV5_TASK_UNBUILT(0x0004, Tsks_c_weekstart),
+    CV5_TASK_BUILT(0x0003, Tsks_c_yasumi),
+    CV5_TASK_BUILT(0x0004, Tsks_c_weekstart),
 
     // weekdays and ending
-    CV5_TASK_UNBUILT(0x0005, Tsks_c_weekday),
-    CV5_TASK_UNBUILT(0x0007, Tsks_c_ending),
+    CV5_TASK_BUILT(0x0005, Tsks_c_weekday),
+    CV5_TASK_BUILT(0x0007, Tsks_c_ending),
 
     // new-game registration
     CV5_TASK_BUILT(0x001C, Tsks_c_inpcube),
@@ -37,7 +37,7 @@ static TaskCodeEntry g_tasks[] = {
 
     // home sub-tasks
     CV5_TASK_BUILT(0x1021, Tsks_sc_sts),
-    CV5_TASK_UNBUILT(0x1022, Tsks_sc_edu),
+    CV5_TASK_BUILT(0x1022, Tsks_sc_edu),
     CV5_TASK_BUILT(0x1023, Tsks_sc_scdl),
     CV5_TASK_BUILT(0x1024, Tsks_sc_town),
     CV5_TASK_BUILT(0x1025, Tsks_sc_gnt),
@@ -55,11 +55,11 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x1040, Tsks_sc_file),
 
     // script sub-tasks
-    CV5_TASK_UNBUILT(0x1F00, Tsks_sc_notice),
-    CV5_TASK_UNBUILT(0x1F01, Tsks_sc_M_Seisan),
-    CV5_TASK_UNBUILT(0x1F02, Tsks_sc_selitem),
-    CV5_TASK_UNBUILT(0x1F03, Tsks_sc_subrun),
-    CV5_TASK_UNBUILT(0x1F04, Tsks_sc_seflash),
+    CV5_TASK_BUILT(0x1F00, Tsks_sc_notice),
+    CV5_TASK_BUILT(0x1F01, Tsks_sc_M_Seisan),
+    CV5_TASK_BUILT(0x1F02, Tsks_sc_selitem),
+    CV5_TASK_BUILT(0x1F03, Tsks_sc_subrun),
+    CV5_TASK_BUILT(0x1F04, Tsks_sc_seflash),
 
     // adventure
     CV5_TASK_UNBUILT(0x102C, Tsks_sc_bou),

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct FileModeLink {
-  virtual ~FileModeLink() = default;
-  virtual int SetMode(int mode) = 0;  // 0
+#include "scenes/sub_task_link.h"
+
+struct FileModeLink : SubTaskLinkMode {
   // The word the task writes its result into (the save/load task only); 0.
   virtual int SetResultPtr(int32_t* word) {
     (void)word;

@@ -7,6 +7,7 @@
 
 bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char* text) {
   Close();
+  last_result_ = 0;
   if (!cWinMan) return false;
   WinOpenParam p;
   p.kind = static_cast<int32_t>(kind);
@@ -53,7 +54,9 @@ int SceneMenu::Poll(int32_t* code) {
   if (code) *code = 0;
   if (!cWinMan || !handle_ || cWinMan->GetResult(handle_, &r) != kWinOk) return -1;
   if (code && (r[0] == kWinResDecided || r[0] == kWinResCancelled)) *code = r[0];
-  return r[0] == kWinResDecided || r[0] == kWinResCancelled ? r[1] : -1;
+  if (r[0] != kWinResDecided && r[0] != kWinResCancelled) return -1;
+  last_result_ = r[0];
+  return r[1];
 }
 
 // A handle is a slot number: once the window has gone its slot may hold another window, so only a

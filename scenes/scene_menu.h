@@ -27,6 +27,8 @@ class SceneMenu {
   // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided; the
   // result code goes to `code` when given.
   int Poll(int32_t* code = nullptr);
+  // The kind of the last value Poll gave (0xAA01 picked, 0xAA02 cancelled), 0 before any.
+  int LastResult() const { return last_result_; }
   void Close();
   bool IsOpen() const { return handle_ != 0; }
   int32_t Handle() const { return handle_; }
@@ -38,5 +40,6 @@ class SceneMenu {
   BaseWin* Window() const;
 
   int32_t handle_ = 0;
+  int32_t last_result_ = 0;
   WinKind kind_ = WinKind::SelWin;
 };

@@ -15,6 +15,14 @@ bool SceneRunScriptAt(const char* name, const char* label, int bank) {
 
 bool SceneScriptRunning() { return cMeveSys && cMeveSys->IsRunning(); }
 
+bool SceneRunSub(const char* name, int bank, int* handle) {
+  *handle = 0;
+  if (!cMeveSys || cMeveSys->Load(bank, name) != 0) return false;
+  return cMeveSys->RunSub(handle, bank) == 0;
+}
+
+bool SceneSubRunning(int handle) { return handle != 0 && cMeveSys && cMeveSys->IsRunningSub(handle); }
+
 int32_t ScenePeek(int cell) {
   int32_t v = 0;
   if (cMeveSys) cMeveSys->Peek(cell, &v);

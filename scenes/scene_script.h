@@ -10,6 +10,25 @@ bool SceneRunScript(const char* name, int bank = 0);
 bool SceneRunScriptAt(const char* name, const char* label, int bank = 0);
 // The main context is still running a script.
 bool SceneScriptRunning();
+// Loads it into the bank and runs it on a free sub-context, whose handle goes to *handle (0 when it did
+// not load or no sub-context was free: then the waits on it pass at once).
+bool SceneRunSub(const char* name, int bank, int* handle);
+// The sub-context of the handle is still running (0 is never running).
+bool SceneSubRunning(int handle);
 // A work cell (0-1023); 0 for a cell outside.
 int32_t ScenePeek(int cell);
 void ScenePoke(int cell, int32_t value);
+
+// A main-context script a scene waits for: Start loads and runs it, Done holds once it has ended, or at
+// once when it did not load (the load has been reported; the wait is skipped).
+class SceneScriptWait {
+ public:
+  bool Start(const char* name, int bank = 0) { return running_ = SceneRunScript(name, bank); }
+  bool StartAt(const char* name, const char* label, int bank = 0) {
+    return running_ = SceneRunScriptAt(name, label, bank);
+  }
+  bool Done() const { return !running_ || !SceneScriptRunning(); }
+
+ private:
+  bool running_ = false;
+};

@@ -17,6 +17,10 @@ class SceneTask : public Tsks_task {
   // The left button's press edge.
   bool Clicked() const { return mouse_ && (mouse_->pressed & kPadMouseLeft); }
   bool RightClicked() const { return mouse_ && (mouse_->pressed & kPadMouseRight); }
+  // The left button went up this frame.
+  bool Released() const { return mouse_ && mouse_->released; }
+  // A key of the mask is held down (the fast-forward key kPadFast, ...).
+  bool KeyHeld(uint16_t mask) const { return keys_ && (keys_->held & mask); }
   // A key of the mask was triggered this frame (Return kPadReturn, Space kPadSpace, ...).
   bool KeyHit(uint16_t mask) const { return keys_ && (keys_->triggered & mask); }
   // Chains to `next` (when not 0) and finishes: the scheduler deletes this task and creates the next

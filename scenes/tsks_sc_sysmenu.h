@@ -6,8 +6,9 @@
 
 #include "scenes/home_task.h"
 #include "scenes/scene_menu.h"
+#include "scenes/sub_task_link.h"
 
-class Tsks_sc_sysmenu : public HomeTask {
+class Tsks_sc_sysmenu : public HomeTask, public SubTaskLinkMenuItem {
  public:
   // The main menu's items the hub hands over.
   static constexpr int kArgSave = 40015, kArgLoad = 40016, kArgTitle = 40019;
@@ -22,6 +23,7 @@ class Tsks_sc_sysmenu : public HomeTask {
   int Main(Tsks* scheduler) override;
   // The hub's argument (a main-menu item or 0), set before the first frame.
   int SetArgument(int32_t value);
+  int SetMenuItem(int id) override { return SetArgument(id); }
   int32_t Argument() const { return argument_; }
 
   // The states, exposed for the tests that follow the menu.

@@ -33,6 +33,8 @@ class EduWin : public StdWin {
 
   // The value (3 - row) list g shows.
   int Choice(int group) const;
+  int ViewOnly() const { return view_only_; }
+  int MoneyMode() const { return money_mode_; }
   const std::string& MoneyText() const { return money_text_; }
   const std::string& AllowanceText() const { return allowance_text_; }
 

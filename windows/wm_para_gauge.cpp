@@ -223,7 +223,12 @@ int WMparts_SkillIcon::SetSlot(int code) {
   sprite_.Show(shown_ != 0);
   char name[64] = {};
   Musume::GetParamName(code, name, sizeof name);
-  SetTip(OwnerKind() == kCstKind ? id_ - 70 : id_ - 63, name);
+  SetTip(tip_group_ >= 0 ? tip_group_ : OwnerKind() == kCstKind ? id_ - 70 : id_ - 63, name);
+  return 0;
+}
+
+int WMparts_SkillIcon::SetTipGroup(int group) {
+  tip_group_ = group;
   return 0;
 }
 

@@ -64,10 +64,14 @@ class WMparts_SkillIcon : public WMparts_DragSource {
 
   int SetSlot(int code);
   int Skill() const { return code_; }
+  // A fixed tooltip group for the icon, taken when its tooltip is first made (by SetSlot); without
+  // one the group follows from the id (id - 63, or id - 70 in the custom status window).
+  int SetTipGroup(int group);
   // The icon's source x in the icon sheet for a skill code.
   static int IconX(int code);
 
  private:
   void Draw(int level, int exp);
   int drawn_level_ = 0, drawn_exp_ = 0;
+  int tip_group_ = -1;
 };

@@ -29,7 +29,7 @@ static constexpr std::array<WMpartsTypeInfo, 20> g_part_types{{
     CV5_PART_BUILT(kPartParaBar, WMparts_ParaBar),
     CV5_PART_UNBUILT(kPartMimePart, WMparts_MimePart),  // no window adds it
     CV5_PART_BUILT(kPartFilePanel, WMparts_FilePanel),
-    CV5_PART_UNBUILT(kPartStagePanel, WMparts_StagePanel),
+    CV5_PART_BUILT(kPartStagePanel, WMparts_StagePanel),
     CV5_PART_BUILT(kPartSlider, WMparts_Slider),
     CV5_PART_BUILT(kPartCalendarCell, WMparts_CalendarCell),
 }};

@@ -179,3 +179,25 @@ TEST_F(Registration, AChangeFromTheReviewComesBackToTheReview) {
 }
 
 }  // namespace
+
+// The road on from the commit: the game start fades out and the first Sunday's hub opens its command
+// loop on the room, with no box on the way.
+namespace {
+
+TEST_F(Registration, TheGameStartLeadsIntoTheFirstSundaysHub) {
+  ToRegistration();
+  FirstPass();
+  ASSERT_TRUE(UntilTask(0x03, 600));
+  ASSERT_TRUE(Until(
+      [] {
+        Tsks_task* t = nullptr;
+        return cTsks->Search(0x03, &t) == 0 && t->GetState() == 1537;
+      },
+      600));
+  EXPECT_EQ(cCalendar->GetHour(), 10);
+  Frames(30);
+  EXPECT_NE(Pixel(200, 200) & 0xFFFFFF, 0u);  // the room, not the registration's fade
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].CaptionUtf8() << ": " << boxes.boxes[0].TextUtf8();
+}
+
+}  // namespace

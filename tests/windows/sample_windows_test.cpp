@@ -7,15 +7,20 @@
 
 #include "core/fontset.h"
 #include "core/mime_ctrl.h"
+#include "core/tpx_load.h"
 #include "model/calendar.h"
 #include "model/item_man.h"
 #include "model/musume.h"
 #include "platform/big5.h"
+#include "script/meve_sys.h"
 #include "support/input_script.h"
 #include "support/plain_win.h"
 #include "support/sample_game_fixture.h"
 #include "support/test_clock.h"
+#include "windows/adv_textures.h"
 #include "windows/balloon_win.h"
+#include "windows/bou_sts_win.h"
+#include "windows/btl_para_win.h"
 #include "windows/cmd_bar_win.h"
 #include "windows/cmd_menu_win.h"
 #include "windows/cst_win.h"
@@ -26,6 +31,7 @@
 #include "windows/item_win.h"
 #include "windows/msg_win.h"
 #include "windows/sel_win.h"
+#include "windows/stg_win.h"
 #include "windows/sts_win.h"
 #include "windows/town_info_win.h"
 #include "windows/uit_win.h"
@@ -249,6 +255,58 @@ TEST_F(SampleWindows, TownInformationDrawsFromTheSampleTables) {
   EXPECT_EQ(height, 720);
   EXPECT_TRUE(Drawn(208 + 100, 24 + 56 + 100));  // the picture
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The adventure windows over the sample: the four area maps the daughter owns open every stage of the
+// stage choice, and the status panel and battle values window draw from the sample's adventure sheet.
+TEST_F(SampleWindows, AdventureWindowsDrawFromTheSampleSheets) {
+  MeveSys meve;
+  ItemMan items;
+  cMeveSys = &meve;
+  cItemMan = &items;
+  struct Scene : AdvSceneTextures {
+    int32_t sheet = 0;
+    int32_t BoukenTexture() const override { return sheet; }
+    int32_t BattleTexture() const override { return 0; }
+  } scene;
+  struct Unset {
+    Scene& scene;
+    ~Unset() {
+      delete cWinMan;
+      cWinMan = nullptr;
+      SetAdvSceneTextures(nullptr);
+      if (scene.sheet) TPXrelease(scene.sheet);
+      cItemMan = nullptr;
+      cMeveSys = nullptr;
+    }
+  } unset{scene};
+  ASSERT_EQ(TPXload(&scene.sheet, "bou\\bouken"), 0);
+  SetAdvSceneTextures(&scene);
+  for (int id : {4000, 4002, 4004, 4006}) items.AddItem(id, 1);
+
+  auto* stg = Open<StgWin>(WinKind::StgWin);
+  ASSERT_NE(stg, nullptr);
+  EXPECT_EQ(stg->Stages(), (std::array<int, 5>{1, 2, 3, 4, 5}));
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  struct Spot {
+    const char* what;
+    int x, y;
+  };
+  for (Spot s : {Spot{"stage frame top", 192 + 200, 48 + 4}, Spot{"stage picture", 192 + 8 + 48, 48 + 32 + 48},
+                 Spot{"panel background", 192 + 8 + 96 + 200, 48 + 32 + 90},
+                 Spot{"stage frame bottom", 192 + 200, 48 + 288 + 24 + 8}})
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  cWinMan->Delete(stg->GetHandle());
+
+  auto* sts = Open<BouStsWin>(WinKind::BouStsWin);
+  auto* para = Open<BtlParaWin>(WinKind::BtlParaWin);
+  ASSERT_TRUE(sts && para);
+  for (int i = 0; i < 3; ++i) Tick(0, 599);
+  for (Spot s : {Spot{"status panel", 520 + 240, 352 + 100}, Spot{"equipment button", 520 + 16 + 4, 352 + 120 + 4},
+                 Spot{"end button", 520 + 8 + 4, 352 + 168 + 4}, Spot{"battle values page", 240 + 250, 104 + 100},
+                 Spot{"skills tab", 240 + 196 + 4, 104 + 4}})
+    EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
 }
 
 }  // namespace

@@ -200,6 +200,15 @@ struct TownInfoKind : BuiltKind<WinKind::TownInfoWin> {
   }
 };
 
+// The adventure status panel, its parameters button clicked.
+struct BouStsKind : BuiltKind<WinKind::BouStsWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    ClickInside(f, w, 124 + 10, 120 + 10);
+  }
+};
+
 using KindCases =
     ::testing::Types<BuiltKind<WinKind::CstWin>, RightCancelKind<WinKind::GntWin>, TalkKind<WinKind::MsgWin>,
                      TalkKind<WinKind::BalloonWin>, FaceKind, BuiltKind<WinKind::Info1Win>,
@@ -209,7 +218,8 @@ using KindCases =
                      StsKind, RightCancelKind<WinKind::GalWin>, RightCancelKind<WinKind::BgmListWin>,
                      BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
                      ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>,
-                     BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind>;
+                     BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind, RightCancelKind<WinKind::StgWin>,
+                     BouStsKind, RightCancelKind<WinKind::BtlParaWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -136,6 +136,19 @@ int SaveGame(int slot) {
   return plat::ReplaceFileContents(plat::ResolvePath(SaveMakeName(slot)), bytes) ? 0 : kSaveFailed;
 }
 
+int SaveCheckFile(int slot) {
+  const int32_t version = App.LastSaveVersion;
+  ByteWriter before;
+  WriteBlocks(before);
+  const int result = LoadFile(slot);
+  if (result == 0) {
+    ByteReader back(before.Bytes(), kSaveVersionWritten);
+    ReadBlocks(back);
+  }
+  App.LastSaveVersion = version;
+  return result;
+}
+
 int SaveCheckHeader(std::span<const uint8_t> file, int* version) {
   int v = 0;
   int result = kSaveFailed;

@@ -44,6 +44,10 @@ int SaveGame(int slot);
 // 0, or kSaveFailed.
 int LoadGame(int slot);
 
+// The checks LoadGame makes on the slot's file, with nothing kept: the running game stays as it was.
+// 0 when LoadGame would take the file, else kSaveFailed.
+int SaveCheckFile(int slot);
+
 // The header and blocks of the running game, as SaveGame writes them.
 std::vector<uint8_t> SaveGameBytes();
 // The header check of LoadGame on a file's bytes: 0 and the version, or kSaveFailed.

@@ -32,8 +32,8 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x001C, Tsks_c_inpcube),
 
     // continue and gallery
-    CV5_TASK_UNBUILT(0x0024, Tsks_c_continue),
-    CV5_TASK_UNBUILT(0x0020, Tsks_c_gallery),
+    CV5_TASK_BUILT(0x0024, Tsks_c_continue),
+    CV5_TASK_BUILT(0x0020, Tsks_c_gallery),
 
     // home sub-tasks
     CV5_TASK_BUILT(0x1021, Tsks_sc_sts),
@@ -52,7 +52,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x102B, Tsks_sc_ode),
 
     // save and load screen
-    CV5_TASK_UNBUILT(0x1040, Tsks_sc_file),
+    CV5_TASK_BUILT(0x1040, Tsks_sc_file),
 
     // script sub-tasks
     CV5_TASK_BUILT(0x1F00, Tsks_sc_notice),

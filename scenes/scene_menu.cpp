@@ -23,8 +23,8 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char
 
 bool SceneMenu::OpenChoices(int x, int y, int width, int rows) { return Open(WinKind::SelWin, x, y, width, rows); }
 
-bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type, const char* title) {
-  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows, title)) return false;
+bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type, const char* text) {
+  if (!Open(WinKind::CmdMenuWin, x, y, 0, rows, text)) return false;
   if (CmdMenuWin* w = Commands()) w->SetTitle(title_type);
   return true;
 }

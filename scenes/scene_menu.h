@@ -20,8 +20,9 @@ class SceneMenu {
   // Opens a choice window (kind 18) with room for `rows` choices; false when it did not open.
   bool OpenChoices(int x, int y, int width, int rows);
   // Opens a command menu (kind 16) with room for `rows` items and the title picture `title_type`
-  // (CmdMenuWin::SetTitle) and the title text; x = y = 0 places it where the window puts itself.
-  bool OpenCommands(int x, int y, int rows, int title_type, const char* title = nullptr);
+  // (CmdMenuWin::SetTitle); x = y = 0 places it where the window puts itself. `text` goes into the
+  // open block as its title text.
+  bool OpenCommands(int x, int y, int rows, int title_type, const char* text = nullptr);
   int Add(int id, const char* text);
   int SetCancel(int id);
   // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided; the

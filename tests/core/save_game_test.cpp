@@ -466,6 +466,43 @@ TEST_F(SaveGameTest, MutatedSavesLoadOrChangeNothing) {
   }
 }
 
+// The save screen's check before it hands a slot back: it refuses what the loader refuses and
+// leaves the running game, and the version last loaded, as they were either way.
+TEST_F(SaveGameTest, TheFileCheckAgreesWithTheLoaderAndKeepsNothing) {
+  Play(1);
+  ASSERT_EQ(SaveGame(1), 0);
+  const Bytes good = ReadSlot(1);
+  Play(2);
+  const Bytes state = SaveGameBytes();
+  Bytes late = good;
+  late[2] = '[';
+  Bytes longer = good;
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    Bytes file;
+    int result;
+  };
+  const Case cases[] = {{"good", good, 0},
+                        {"version past Z", late, kSaveFailed},
+                        {"cut", Bytes(good.begin(), good.end() - 5), kSaveFailed},
+                        {"a byte left over", longer, kSaveFailed}};
+  for (const Case& c : cases) {
+    WriteSlot(4, c.file);
+    App.LastSaveVersion = -1;
+    EXPECT_EQ(SaveCheckFile(4), c.result) << c.what;
+    EXPECT_EQ(SaveGameBytes(), state) << c.what << ": the game changed";
+    EXPECT_EQ(App.LastSaveVersion, -1) << c.what;
+  }
+  EXPECT_EQ(SaveCheckFile(9), kSaveFailed);  // no file
+  EXPECT_EQ(SaveCheckFile(81), kSaveFailed);
+  // The checked file still loads as the saved game.
+  WriteSlot(4, good);
+  ASSERT_EQ(LoadGame(4), 0);
+  ASSERT_EQ(SaveGame(5), 0);
+  EXPECT_EQ(ReadSlot(5), good);
+}
+
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsThePreviousFile) {
   Play(1);
   ASSERT_EQ(SaveGame(1), 0);

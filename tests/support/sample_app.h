@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "platform/png_writer.h"
 #include "platform/test_settings.h"
 #include "support/msgbox_recorder.h"
 #include "support/sample_copy.h"
@@ -117,6 +119,18 @@ class SampleAppTest : public ::testing::Test {
   // The presented frame's pixel (0xAARRGGBB as drawn; the back buffer after the last frame).
   uint32_t Pixel(int x, int y) { return GRPgetDevice()->BackBuffer().At(x, y); }
   std::string Path(const std::string& rel) const { return game_ / rel; }
+  // The presented frame as NAME.png, into the folder CV5_FRAME_DUMPS names, else the run's game
+  // folder under "frames"; the file's path, or empty when it could not be written.
+  std::string DumpFrame(const std::string& name) {
+    const char* dir = std::getenv("CV5_FRAME_DUMPS");
+    const std::filesystem::path folder =
+        dir && dir[0] ? std::filesystem::path(dir) : std::filesystem::path(game_ / "frames");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (folder / (name + ".png")).string();
+    const plat::Surface b = GRPgetDevice()->BackBuffer();
+    return plat::WritePng(path, b.pixels, b.width, b.height, b.pitch, false) ? path : std::string();
+  }
   // A file of the test's game folder (a file of the sample is replaced, not written through).
   void Write(const std::string& rel, const std::string& bytes) { SampleCopy::Replace(game_, rel, bytes); }
 

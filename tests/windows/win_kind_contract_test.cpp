@@ -200,6 +200,17 @@ struct TownInfoKind : BuiltKind<WinKind::TownInfoWin> {
   }
 };
 
+// The battle command window, activated as a turn starts, its first command clicked.
+struct BtlCmdKind : BuiltKind<WinKind::BtlCmdWin> {
+  static constexpr bool kReports = true;
+  template <class Fixture>
+  static void Provoke(Fixture& f, BaseWin& w) {
+    w.SetActive(1);
+    f.Step(0, 599);
+    ClickInside(f, w, 28 + 5, 164 + 5);
+  }
+};
+
 // The adventure status panel, its parameters button clicked.
 struct BouStsKind : BuiltKind<WinKind::BouStsWin> {
   static constexpr bool kReports = true;
@@ -219,7 +230,8 @@ using KindCases =
                      BuiltKind<WinKind::FullWin>, RightCancelKind<WinKind::PictWin>, TeikiEventKind,
                      ItemListKind<WinKind::ItemWin>, ItemListKind<WinKind::KiseWin>, ItemListKind<WinKind::UitWin>,
                      BuiltKind<WinKind::DiscardWin>, FileKind, TownInfoKind, RightCancelKind<WinKind::StgWin>,
-                     BouStsKind, RightCancelKind<WinKind::BtlParaWin>>;
+                     BouStsKind, RightCancelKind<WinKind::BtlParaWin>, BtlCmdKind, BuiltKind<WinKind::BtlEnemyWin>,
+                     RightCancelKind<WinKind::BtlActWin>, RightCancelKind<WinKind::BtlSubSelWin>>;
 
 template <class Case>
 class WinKindContract : public WinTest {

@@ -2,6 +2,10 @@
 // folding, stepping, result blocks, lookups and the custom status save block.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/byte_stream.h"
 #include "win_fixture.h"
 
@@ -25,10 +29,19 @@ TEST_F(WinTest, InvalidAndUnbuiltKindsAreRefused) {
   const int32_t front = cWinMan->Front();
   struct Case {
     int kind;
-    const char* text;
+    std::string text;
   };
-  for (Case c : {Case{8, "指定了無效的視窗種類(0008h)"}, Case{38, "指定了無效的視窗種類(0026h)"},
-                 Case{0, "指定了無效的視窗種類(0000h)"}, Case{28, "指定了無效的視窗種類(001Ch)"}}) {
+  std::vector<Case> cases{
+      {8, "指定了無效的視窗種類(0008h)"}, {38, "指定了無效的視窗種類(0026h)"}, {0, "指定了無效的視窗種類(0000h)"}};
+  // A kind whose class is not built yet is refused the same way (while there is one).
+  for (const WinKindInfo& row : WinKinds())
+    if (!WinKindFactory(WinKindNumber(row.kind))) {
+      char text[64];
+      std::snprintf(text, sizeof text, "指定了無效的視窗種類(%04Xh)", WinKindNumber(row.kind));
+      cases.push_back({WinKindNumber(row.kind), text});
+      break;
+    }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     boxes.boxes.clear();
     WinOpenParam p;

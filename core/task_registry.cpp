@@ -36,17 +36,17 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x0020, Tsks_c_gallery),
 
     // home sub-tasks
-    CV5_TASK_UNBUILT(0x1021, Tsks_sc_sts),
+    CV5_TASK_BUILT(0x1021, Tsks_sc_sts),
     CV5_TASK_BUILT(0x1022, Tsks_sc_edu),
-    CV5_TASK_UNBUILT(0x1023, Tsks_sc_scdl),
-    CV5_TASK_UNBUILT(0x1024, Tsks_sc_town),
-    CV5_TASK_UNBUILT(0x1025, Tsks_sc_gnt),
-    CV5_TASK_UNBUILT(0x1026, Tsks_sc_useitem),
-    CV5_TASK_UNBUILT(0x1027, Tsks_sc_kise),
-    CV5_TASK_UNBUILT(0x1028, Tsks_sc_sysmenu),
-    CV5_TASK_UNBUILT(0x1029, Tsks_sc_eq010),
-    CV5_TASK_UNBUILT(0x102A, Tsks_sc_talk),
-    CV5_TASK_UNBUILT(0x102E, Tsks_sc_jiyuu),
+    CV5_TASK_BUILT(0x1023, Tsks_sc_scdl),
+    CV5_TASK_BUILT(0x1024, Tsks_sc_town),
+    CV5_TASK_BUILT(0x1025, Tsks_sc_gnt),
+    CV5_TASK_BUILT(0x1026, Tsks_sc_useitem),
+    CV5_TASK_BUILT(0x1027, Tsks_sc_kise),
+    CV5_TASK_BUILT(0x1028, Tsks_sc_sysmenu),
+    CV5_TASK_BUILT(0x1029, Tsks_sc_eq010),
+    CV5_TASK_BUILT(0x102A, Tsks_sc_talk),
+    CV5_TASK_BUILT(0x102E, Tsks_sc_jiyuu),
 
     // outing
     CV5_TASK_UNBUILT(0x102B, Tsks_sc_ode),

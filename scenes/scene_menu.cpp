@@ -49,9 +49,11 @@ int SceneMenu::SetCancel(int id) {
   return w ? w->SetCancelChoice(id) : 0xFFFF;
 }
 
-int SceneMenu::Poll() {
+int SceneMenu::Poll(int32_t* code) {
   WinResult r{};
+  if (code) *code = 0;
   if (!cWinMan || !handle_ || cWinMan->GetResult(handle_, &r) != kWinOk) return -1;
+  if (code && (r[0] == kWinResDecided || r[0] == kWinResCancelled)) *code = r[0];
   if (r[0] != kWinResDecided && r[0] != kWinResCancelled) return -1;
   last_result_ = r[0];
   return r[1];

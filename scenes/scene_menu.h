@@ -25,8 +25,9 @@ class SceneMenu {
   bool OpenCommands(int x, int y, int rows, int title_type, const char* text = nullptr);
   int Add(int id, const char* text);
   int SetCancel(int id);
-  // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided.
-  int Poll();
+  // The decided value (0xAA01 or 0xAA02 in the result block), or -1 while nothing is decided; the
+  // result code goes to `code` when given.
+  int Poll(int32_t* code = nullptr);
   // The kind of the last value Poll gave (0xAA01 picked, 0xAA02 cancelled), 0 before any.
   int LastResult() const { return last_result_; }
   void Close();

@@ -6,10 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/hub_link.h"
 #include "scenes/scene_menu.h"
 #include "scenes/scene_task.h"
 
-class Tsks_c_yasumi : public SceneTask {
+class Tsks_c_yasumi : public SceneTask, public HubLink {
  public:
   static constexpr int kCode = 0x03;
   // Day flags (SetFlags).
@@ -23,11 +24,11 @@ class Tsks_c_yasumi : public SceneTask {
   int GetCode() override { return kCode; }
   int Main(Tsks* scheduler) override;
 
-  int SetRequest(int request) {
+  int SetRequest(int32_t request) override {
     request_ = request;
     return 0;
   }
-  int SetFlags(int bits) {
+  int SetFlags(int32_t bits) override {
     day_flags_ |= bits;
     return 0;
   }

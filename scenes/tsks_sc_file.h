@@ -4,12 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/file_mode_link.h"
 #include "scenes/scene_task.h"
-#include "scenes/sub_task_link.h"
 
 class FileWin;
 
-class Tsks_sc_file : public SceneTask, public SubTaskLinkMode {
+class Tsks_sc_file : public SceneTask, public FileModeLink {
  public:
   static constexpr int kSaveMode = 0, kLoadMode = 1;
   static constexpr int32_t kCancelled = 0xFFFF;
@@ -26,7 +26,10 @@ class Tsks_sc_file : public SceneTask, public SubTaskLinkMode {
   }
   // The caller's result word, cleared by the caller first and polled: 0xFFFF cancelled, else 0x1000 |
   // slot. The caller keeps it alive until this task has gone.
-  void SetResultPtr(int32_t* result) { result_ = result; }
+  int SetResultPtr(int32_t* result) override {
+    result_ = result;
+    return 0;
+  }
   int Mode() const { return mode_; }
   int Slot() const { return slot_; }
 

@@ -82,6 +82,8 @@ class Hub : public SampleAppTest {
   void Stand() {
     saved_.push_back({Code, SetTaskFactory(Code, &NewStandIn<Code>)});
   }
+  // The code made unknown for the test, as if its task were not built.
+  void Unknown(int code) { saved_.push_back({code, SetTaskFactory(code, nullptr)}); }
 
   static Tsks_c_yasumi* HubTask() {
     Tsks_task* t = nullptr;

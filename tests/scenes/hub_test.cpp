@@ -156,6 +156,8 @@ TEST_F(Hub, TheAdventureAddsItsEntryAtTenOClock) {
 
 // Home commands whose tasks cannot be made give the scheduler's box and the hub goes on.
 TEST_F(Hub, AHomeCommandWithoutItsTaskLeavesTheHubInItsLoop) {
+  Unknown(0x102A);
+  Unknown(0x1021);
   ToHub();
   ToLoop();
   cRoomScene->GetRoom()->SetClick(1);

@@ -6,8 +6,6 @@
 
 #include "core/snd_man.h"
 #include "core/task_registry.h"
-#include "core/tpx.h"
-#include "core/tpx_load.h"
 #include "core/tsks.h"
 #include "platform/big5.h"
 #include "windows/gal_win.h"
@@ -22,31 +20,11 @@ constexpr int kMenuTitle = 5;
 bool WindowsIdle() { return !cWinMan || !cWinMan->IsBusy(); }
 }  // namespace
 
-Tsks_c_gallery::Tsks_c_gallery() {
-  TPXload(&texture_, "win_gal2");
-  part_ = SprPart{0, 0, texture_, 0, 0, 800, 600};
-  SprRec desc{};
-  desc.layer = 128;
-  desc.alpha = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &part_;
-  SPRcreate(&sprite_, &desc);
-}
+Tsks_c_gallery::Tsks_c_gallery() : backdrop_pic_("win_gal2") {}
 
 Tsks_c_gallery::~Tsks_c_gallery() {
   menu_.Close();
   for (int32_t* h : {&picture_win_, &music_, &backdrop_, &album_}) CloseWindow(*h);
-  SPRrelease(&sprite_);
-  TPXrelease(texture_);
-}
-
-bool Tsks_c_gallery::Shade(int delta) {
-  SprRec* s = nullptr;
-  if (SPRgetPtr(sprite_, &s) != 0 || !s) return true;
-  const int level = std::clamp(s->blue + delta, 0, 255);
-  s->red = s->green = s->blue = level;
-  return level == 0 || level == 255;
 }
 
 int32_t Tsks_c_gallery::OpenWindow(int kind, int mode) {
@@ -55,7 +33,7 @@ int32_t Tsks_c_gallery::OpenWindow(int kind, int mode) {
   p.kind = kind;
   p.mode = mode;
   if (kind == WinKindNumber(WinKind::FullWin)) {
-    p.value = texture_;
+    p.value = backdrop_pic_.Texture();
     p.modal = 1;
   } else if (kind == WinKindNumber(WinKind::GalWin)) {
     p.count = last_bgm_;
@@ -84,7 +62,7 @@ int Tsks_c_gallery::Main(Tsks* scheduler) {
   switch (state) {
     case 0: state = 16; [[fallthrough]];
     case 16:
-      if (Shade(kStep)) state = 32;
+      if (backdrop_pic_.Shade(kStep)) state = 32;
       return 0;
 
     case 32:
@@ -181,7 +159,7 @@ int Tsks_c_gallery::Main(Tsks* scheduler) {
       return 0;
 
     case 3872:
-      if (!Shade(-kStep)) return 0;
+      if (!backdrop_pic_.Shade(-kStep)) return 0;
       state = 3873;
       [[fallthrough]];
     case 3873:

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/spr.h"
+#include "scenes/scene_backdrop.h"
 #include "scenes/scene_menu.h"
 #include "scenes/scene_task.h"
 
@@ -22,16 +22,13 @@ class Tsks_c_gallery : public SceneTask {
 
  private:
   // Moves the backdrop's colour by `delta`; true once it has reached 0 or 255.
-  bool Shade(int delta);
   // Opens a window of the kind; its handle, or 0.
   int32_t OpenWindow(int kind, int mode = 0);
   void CloseWindow(int32_t& handle);
   // 0xAA01 / 0xAA02 of the window, with its value; 0 while undecided.
   int32_t Poll(int32_t handle, int32_t* value) const;
 
-  int32_t texture_ = 0;
-  int32_t sprite_ = 0;
-  SprPart part_{};
+  SceneBackdrop backdrop_pic_;
   SceneMenu menu_;
   int32_t album_ = 0;
   int32_t backdrop_ = 0;

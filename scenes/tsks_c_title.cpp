@@ -17,29 +17,9 @@ constexpr int kStep = 8;  // colour change a frame: 32 frames from black to full
 constexpr int kCancel = 15;
 }  // namespace
 
-Tsks_c_title::Tsks_c_title() {
-  TPXload(&texture_, "title");
-  part_ = SprPart{0, 0, texture_, 0, 0, 800, 600};
-  SprRec desc{};
-  desc.layer = 128;
-  desc.alpha = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &part_;
-  SPRcreate(&sprite_, &desc);
-}
+Tsks_c_title::Tsks_c_title() : backdrop_("title") {}
 
-Tsks_c_title::~Tsks_c_title() {
-  menu_.Close();
-  SPRrelease(&sprite_);
-  TPXrelease(texture_);
-}
-
-void Tsks_c_title::SetShade(int level) {
-  SprRec* s = nullptr;
-  if (SPRgetPtr(sprite_, &s) != 0 || !s) return;
-  s->red = s->green = s->blue = level;
-}
+Tsks_c_title::~Tsks_c_title() { menu_.Close(); }
 
 int Tsks_c_title::MenuEntries() {
   return 1 + ((EnvSettings.progress & kProgressNewGame) ? 1 : 0) + ((EnvSettings.progress & kProgressEnding) ? 1 : 0) +
@@ -58,25 +38,13 @@ void Tsks_c_title::OpenMenu() {
 
 int Tsks_c_title::Main(Tsks* scheduler) {
   ReadInput();
-  SprRec* s = nullptr;
-  SPRgetPtr(sprite_, &s);
   switch (state) {
     case 0:
       if (lpcSndMan) lpcSndMan->LoadPlayMusic(1, 1);
       state = 1;
       [[fallthrough]];
     case 1:
-      if (!s) {
-        state = 16;
-        return 0;
-      }
-      s->red += kStep;
-      s->green += kStep;
-      s->blue += kStep;
-      if (s->blue >= 255) {
-        SetShade(255);
-        state = 16;
-      }
+      if (backdrop_.Shade(kStep)) state = 16;
       return 0;
     case 16:
       idle_start_ = Now();
@@ -121,13 +89,7 @@ int Tsks_c_title::Main(Tsks* scheduler) {
       state = 33;
       [[fallthrough]];
     case 33:
-      if (s) {
-        s->red -= kStep;
-        s->green -= kStep;
-        s->blue -= kStep;
-        if (s->blue > 0) return 0;
-        SetShade(0);
-      }
+      if (!backdrop_.Shade(-kStep)) return 0;
       state = kFinishing;
       return 0;
     default: return FinishTo(scheduler, next_);

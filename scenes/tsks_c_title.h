@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/spr.h"
+#include "scenes/scene_backdrop.h"
 #include "scenes/scene_menu.h"
 #include "scenes/scene_task.h"
 
@@ -23,11 +23,8 @@ class Tsks_c_title : public SceneTask {
 
  private:
   void OpenMenu();
-  void SetShade(int level);
 
-  int32_t texture_ = 0;
-  int32_t sprite_ = 0;
-  SprPart part_{};
+  SceneBackdrop backdrop_;
   int next_ = 0;
   uint32_t idle_start_ = 0;
   SceneMenu menu_;

@@ -60,6 +60,17 @@ DeviceResult Device::Clear(std::span<const Rect> rects, unsigned flags, uint32_t
   const Rect whole{0, 0, kWidth, kHeight};
   if (rects.empty()) rects = std::span<const Rect>(&whole, 1);
   const uint16_t z = DepthValue(depth);
+  if (rects.size() == 1 && rects[0].left <= 0 && rects[0].top <= 0 && rects[0].right >= kWidth &&
+      rects[0].bottom >= kHeight) {
+    // The whole target: written when the pixels are next needed (or only in part, by the sprite
+    // interface, over a content it knows).
+    if (flags & kClearTarget) clear_held_ = true, held_colour_ = colour;
+    if (flags & kClearZBuffer) depth_held_ = true, held_depth_ = z;
+    return DeviceResult::Ok;
+  }
+  FlushClear();
+  FlushDepth();
+  if (flags & kClearTarget) back_tag_ = 0;
   for (const Rect& r : rects) {
     int l = std::max(r.left, 0), t = std::max(r.top, 0);
     int rt = std::min(r.right, kWidth), b = std::min(r.bottom, kHeight);
@@ -71,6 +82,39 @@ DeviceResult Device::Clear(std::span<const Rect> rects, unsigned flags, uint32_t
     }
   }
   return DeviceResult::Ok;
+}
+
+void Device::FlushClear() {
+  if (!clear_held_) return;
+  clear_held_ = false;
+  back_tag_ = 0;
+  std::fill(back_.begin(), back_.end(), held_colour_);
+}
+
+void Device::FlushDepth() {
+  if (!depth_held_) return;
+  depth_held_ = false;
+  std::fill(depth_.begin(), depth_.end(), held_depth_);
+}
+
+Surface Device::BackBuffer() {
+  FlushClear();
+  back_tag_ = 0;
+  return {back_.data(), kWidth, kHeight, kWidth};
+}
+
+Surface Device::BackBufferKeepingTag() { return {back_.data(), kWidth, kHeight, kWidth}; }
+
+uint16_t Device::DepthAt(int x, int y) {
+  FlushDepth();
+  return depth_[static_cast<size_t>(y) * kWidth + x];
+}
+
+bool Device::TakeWholeClear(uint32_t* colour) {
+  if (!clear_held_) return false;
+  clear_held_ = false;
+  *colour = held_colour_;
+  return true;
 }
 
 DeviceResult Device::BeginScene() {
@@ -94,7 +138,9 @@ DeviceResult Device::Present() {
   }
   if (state_ == State::NotReset) return DeviceResult::Lost;
   if (in_scene_) return DeviceResult::InvalidCall;
+  FlushClear();
   std::swap(back_, front_);
+  std::swap(back_tag_, front_tag_);
   ++presents_;
   if (Presenter()) Presenter()(FrontBuffer());
   return DeviceResult::Ok;
@@ -116,6 +162,8 @@ DeviceResult Device::Reset(const PresentParams& params) {
   states_ = RenderStates{};
   in_scene_ = false;
   state_ = State::Ready;
+  clear_held_ = depth_held_ = false;
+  back_tag_ = front_tag_ = 0;
   std::fill(back_.begin(), back_.end(), 0u);
   std::fill(depth_.begin(), depth_.end(), uint16_t{0xFFFF});
   return DeviceResult::Ok;

@@ -5,6 +5,8 @@
 // Reset needs every sprite interface released first (textures are CPU-side and survive).
 // Present swaps the back buffer into the front buffer and hands the front buffer to the presenter
 // (the window layer installs one; headless there is none and the frame is only kept and counted).
+// A clear of the whole target is held back until the pixels are next needed, so that the sprite
+// interface can redraw only what changed over a buffer whose content it knows (its content tag).
 // Never: touches a window, sleeps, or waits for a vertical blank.
 #pragma once
 #include <cstdint>
@@ -104,10 +106,20 @@ class Device {
   bool InScene() const { return in_scene_; }
   const PresentParams& Params() const { return params_; }
 
-  Surface BackBuffer() { return {back_.data(), kWidth, kHeight, kWidth}; }
+  // The back buffer as it is now (a held-back clear done first). Its holder may write into it, so
+  // its content counts as unknown afterwards.
+  Surface BackBuffer();
   // The last presented frame (black before the first present).
   Surface FrontBuffer() { return {front_.data(), kWidth, kHeight, kWidth}; }
-  uint16_t DepthAt(int x, int y) const { return depth_[static_cast<size_t>(y) * kWidth + x]; }
+  uint16_t DepthAt(int x, int y);
+
+  // For the sprite interface: takes the held-back clear of the whole target (its colour) when there
+  // is one, leaving the back buffer's pixels as they were; the back buffer's content tag (0 unknown)
+  // and its setting by whoever has just drawn a known content; the pixels without forgetting the tag.
+  bool TakeWholeClear(uint32_t* colour);
+  uint64_t BackTag() const { return back_tag_; }
+  void SetBackTag(uint64_t tag) { back_tag_ = tag; }
+  Surface BackBufferKeepingTag();
   uint64_t PresentCount() const { return presents_; }
 
   // Test hooks. ForceLoss: the device is lost now; its cooperative-level test reports Lost until
@@ -129,6 +141,12 @@ class Device {
   RenderStates states_;
   std::vector<uint32_t> back_, front_;
   std::vector<uint16_t> depth_;
+  void FlushClear();
+  void FlushDepth();
+  bool clear_held_ = false, depth_held_ = false;  // a whole-target clear not yet written
+  uint32_t held_colour_ = 0;
+  uint16_t held_depth_ = 0;
+  uint64_t back_tag_ = 0, front_tag_ = 0;  // what each buffer holds, for the sprite interface
   bool in_scene_ = false;
   State state_ = State::Ready;
   int lost_frames_ = 0;

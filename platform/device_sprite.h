@@ -4,7 +4,10 @@
 // raster.h (modulate by the colour, alpha modulate or subtract, source-alpha blending, point
 // sampling at pixel centres). The blend factors are always source alpha / inverse source alpha.
 // It remembers what its last rasterising End drew, so a caller can tell that a queue would draw the
-// same pixels again (QueueUnchanged) and end it without drawing (Discard).
+// same pixels again (QueueUnchanged) and end it without drawing (Discard). It also remembers what it
+// drew into each of the device's two buffers over a whole-target clear: when End finds the back
+// buffer still holding one of those frames and the device's clear held back, it clears and draws only
+// the area where the two queues differ, which leaves exactly the pixels of a whole redraw.
 // Never: reads a texture beyond End (the remembered queue is compared by address and content id). The interface must be
 // released before its device is reset.
 #pragma once
@@ -46,6 +49,18 @@ class Sprite {
   std::vector<raster::Piece> last_pieces_;  // what the last rasterising End drew
   std::vector<uint64_t> last_ids_;          // the content ids of their textures then
   bool have_last_ = false;
+  // A frame drawn over a whole-target clear into a buffer tagged `tag`.
+  struct Drawn {
+    uint64_t tag = 0;
+    uint32_t clear = 0;
+    std::vector<raster::Piece> pieces;
+    std::vector<uint64_t> ids;
+  };
+  // The areas where the queue differs from a drawn frame (a few rectangles); false when they cannot
+  // be told (the whole target then).
+  bool ChangedAreas(const Drawn& old, std::vector<Rect>* areas) const;
+  std::vector<Rect> areas_;
+  Drawn drawn_[2];  // the last two, the older first
   raster::PieceRasterizer rasterizer_;
 };
 

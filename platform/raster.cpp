@@ -63,6 +63,20 @@ void Range(const int32_t* v, size_t n, int* lo, int* hi) {
   *hi = std::max(v[0], v[n - 1]) + 1;
 }
 
+// Narrows the pixels [*d0, *d1) of one axis, whose texel table starts at `start` of table, to
+// [c0, c1); false when none are left.
+bool ClipAxis(int c0, int c1, size_t start, int* d0, int* d1, std::vector<int32_t>& table) {
+  const int lo = std::max(*d0, c0), hi = std::min(*d1, c1);
+  if (lo >= hi) return false;
+  if (lo == *d0 && hi == *d1) return true;
+  const auto first = table.begin() + static_cast<std::ptrdiff_t>(start);
+  table.erase(first + (hi - *d0), table.end());
+  table.erase(first, first + (lo - *d0));
+  *d0 = lo;
+  *d1 = hi;
+  return true;
+}
+
 }  // namespace
 
 const char* PathName(Path p) {
@@ -161,6 +175,10 @@ void PieceRasterizer::PlanWindows(Prepared& p, int row_len, Path path) {
 }
 
 void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces, Path path) {
+  Draw(target, pieces, path, Rect{0, 0, target.width, target.height});
+}
+
+void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces, Path path, const Rect& clip) {
   if (!PathSupported(path)) path = Path::Scalar;
   const Kernels kernels = KernelsFor(path);
   const bool reference = path == Path::Scalar;
@@ -176,11 +194,13 @@ void PieceRasterizer::Draw(const Surface& target, std::span<const Piece> pieces,
     p.cols = cols_.size();
     p.rows = rows_.size();
     p.ready = -1;
-    if (!MapAxis(pc.x, pc.scale_x, pc.src_x, pc.width, pc.texture->Width(), target.width, &p.x0, &p.x1, cols_)) {
+    if (!MapAxis(pc.x, pc.scale_x, pc.src_x, pc.width, pc.texture->Width(), target.width, &p.x0, &p.x1, cols_) ||
+        !ClipAxis(clip.left, clip.right, p.cols, &p.x0, &p.x1, cols_)) {
       cols_.resize(p.cols);
       continue;
     }
-    if (!MapAxis(pc.y, pc.scale_y, pc.src_y, pc.height, pc.texture->Height(), target.height, &p.y0, &p.y1, rows_)) {
+    if (!MapAxis(pc.y, pc.scale_y, pc.src_y, pc.height, pc.texture->Height(), target.height, &p.y0, &p.y1, rows_) ||
+        !ClipAxis(clip.top, clip.bottom, p.rows, &p.y0, &p.y1, rows_)) {
       cols_.resize(p.cols);
       rows_.resize(p.rows);
       continue;

@@ -14,6 +14,7 @@
 namespace plat {
 class Texture;
 struct Surface;
+struct Rect;
 }  // namespace plat
 
 namespace plat::raster {
@@ -82,6 +83,8 @@ enum class Fetch : uint8_t { Unit, Window1, Window2, Table };
 class PieceRasterizer {
  public:
   void Draw(const Surface& target, std::span<const Piece> pieces, Path path);
+  // The same, writing only the target pixels inside clip (each of them as the whole draw would).
+  void Draw(const Surface& target, std::span<const Piece> pieces, Path path, const Rect& clip);
 
  private:
   struct Prepared {

@@ -71,19 +71,33 @@ class SampleAppTest : public ::testing::Test {
   // One frame with the mouse at (x, y), these buttons (kPadMouseLeft ...) and these keys down (scan
   // codes, plat::kKey...).
   void Frame(int x, int y, int buttons = 0, std::vector<uint8_t> keys = {}) {
+    const long tick = AppLoopTicks() + 1;
+    for (uint8_t k : held_keys)
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
     plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(x)), y);
+    if (record && (x != recorded_x_ || y != recorded_y_))
+      *record += std::to_string(tick) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    recorded_x_ = x, recorded_y_ = y;
+    static constexpr const char* kButtons[] = {"left", "right", "middle"};
     for (int b = 0; b < 3; ++b) {
       const bool down = buttons & (1 << b);
-      if (down != static_cast<bool>(buttons_ & (1 << b))) plat::PostMessage(plat::kMsgMouseButton, b, down ? 1 : 0);
+      if (down == static_cast<bool>(buttons_ & (1 << b))) continue;
+      plat::PostMessage(plat::kMsgMouseButton, b, down ? 1 : 0);
+      if (record) *record += std::to_string(tick) + (down ? " down " : " up ") + kButtons[b] + "\n";
     }
     buttons_ = buttons;
     for (uint8_t k : keys_)
-      if (std::find(keys.begin(), keys.end(), k) == keys.end()) plat::PostMessage(plat::kMsgKeyUp, k);
+      if (std::find(keys.begin(), keys.end(), k) == keys.end()) {
+        plat::PostMessage(plat::kMsgKeyUp, k);
+        if (record) *record += std::to_string(tick) + " key up " + KeyName(k) + "\n";
+      }
     for (uint8_t k : keys)
-      if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) plat::PostMessage(plat::kMsgKeyDown, k);
+      if (std::find(keys_.begin(), keys_.end(), k) == keys_.end()) {
+        plat::PostMessage(plat::kMsgKeyDown, k);
+        if (record) *record += std::to_string(tick) + " key down " + KeyName(k) + "\n";
+      }
     keys_ = std::move(keys);
     Pump();
-    const long tick = AppLoopTicks() + 1;
     plat::SetFixedStepTick(static_cast<uint64_t>(tick));
     AppFrame();
     AppTickEnd(tick);  // the movie and the mixer advance by the tick, as in the loop
@@ -136,8 +150,20 @@ class SampleAppTest : public ::testing::Test {
 
   MsgBoxRecorder boxes;
   TempDir game_;
+  // Keys kept down in every frame on top of the frame's own (the fast-forward key).
+  std::vector<uint8_t> held_keys;
+  // When set, every frame's input is appended as the program's scripted input lines (CV5_INPUT), so
+  // that the program run on the same seed replays what the test did.
+  std::string* record = nullptr;
 
  private:
+  // The name of a key in the scripted input, by its scan code.
+  static std::string KeyName(uint8_t scan) {
+    for (const char* name : {"Up", "Down", "Left", "Right", "Space", "Esc", "Tab", "F1", "F2", "F12", "Return",
+                             "PageUp", "LCtrl", "RCtrl", "End", "Home"})
+      if (plat::ScanCodeOfKeyName(name) == scan) return name;
+    return "?";
+  }
   static void Pump() {
     plat::Message m;
     while (plat::PeekMessage(&m))
@@ -147,4 +173,5 @@ class SampleAppTest : public ::testing::Test {
   int buttons_ = 0;
   std::vector<uint8_t> keys_;
   int x_ = 0, y_ = 599;
+  int recorded_x_ = -100000, recorded_y_ = -100000;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -31,9 +32,14 @@ bool PieceBounds(const raster::Piece& p, Rect* out) {
          axis(p.y, p.scale_y, p.height, Device::kHeight, &out->top, &out->bottom);
 }
 
+// One row filled, then copied into the others (a copy of a row costs far less than a store a pixel).
 void Fill(const Surface& s, const Rect& r, uint32_t colour) {
-  for (int y = r.top; y < r.bottom; ++y)
-    std::fill_n(s.pixels + static_cast<size_t>(y) * s.pitch + r.left, r.right - r.left, colour);
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  uint32_t* first = s.pixels + static_cast<size_t>(r.top) * s.pitch + r.left;
+  const size_t n = static_cast<size_t>(r.right - r.left);
+  std::fill_n(first, n, colour);
+  for (int y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(s.pixels + static_cast<size_t>(y) * s.pitch + r.left, first, n * sizeof(uint32_t));
 }
 
 Rect Union(const Rect& a, const Rect& b) {

@@ -8,17 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "core/str.h"
 #include "core/task_registry.h"
 #include "core/tsks.h"
+#include "model/item_man.h"
 #include "model/musume.h"
 #include "model/musume_codes.h"
 #include "model/skill.h"
 #include "platform/random.h"
 #include "scenes/scene_script.h"
 #include "scenes/tsks_sc_btl.h"
+#include "scenes/tsks_sc_seflash.h"
 #include "script/meve_sys.h"
 #include "script/task_link_bou.h"
 #include "subtask_app.h"
+#include "support/table_fixture.h"
 #include "windows/btl_act_win.h"
 #include "windows/btl_cmd_win.h"
 #include "windows/btl_sub_sel_win.h"
@@ -57,6 +61,7 @@ class BtlTaskApp : public SubtaskApp {
  protected:
   void SetUp() override {
     SubtaskApp::SetUp();
+    BeforeStart();
     StartQuiet();
     StandInBou::points.clear();
     StandInBou::totals.clear();
@@ -74,6 +79,8 @@ class BtlTaskApp : public SubtaskApp {
     if (saved_bou_) SetTaskFactory(kBou, saved_bou_);
     SubtaskApp::TearDown();
   }
+  // Changes to the game folder before the game starts.
+  virtual void BeforeStart() {}
   // The battle's own refresh of her values sets the spirit from her other values; the tests set it
   // after the set-up.
   static void Spirit(int v) { cMusume->SetParam(mp::kFightingSpirit, v); }
@@ -213,6 +220,41 @@ TEST_F(BtlTaskApp, CancelsGoBackToTheMenuOrTheCommandWindow) {
   ClickMenu(BtlActWin::kMagicId);
   ClickRow(0);
   EXPECT_EQ(TurnResult(b), (Result{200, 0x4D1E * 100, 1000, 100}));
+}
+
+// A catalogue with two battle items: the herb 5102 counts among the battle totals, 5110 does not.
+class BtlItemApp : public BtlTaskApp {
+ protected:
+  void BeforeStart() override {
+    std::vector<std::string> lines = SampleTableLines("20.b");
+    lines.push_back(R"("I5102","回復藥草","text",,100,1,18,,,,,,"1",,,18)");
+    lines.push_back(R"("I5110","聖水","text",,100,1,18,,,,,,"1",,,18)");
+    std::string out;
+    for (const std::string& line : lines) out += StrEncodeLine(plat::Utf8ToBig5(line)) + "\r\n";
+    Write("et/20.b", out);
+  }
+};
+
+TEST_F(BtlItemApp, AnItemFromTheFightMenusListIsTheTurnsAction) {
+  cItemMan->AddItem(5110, 1);
+  cItemMan->AddItem(5102, 3);
+  Tsks_sc_btl* b = Begin();
+  ASSERT_NE(b, nullptr);
+  struct Case {
+    int row;
+    int32_t item, total;
+  };
+  for (const Case& c : {Case{1, 5110, 0}, Case{0, 5102, 1}}) {
+    SCOPED_TRACE(c.item);
+    StartTurn(b);
+    ClickCommand(BtlCmdWin::kFightId);
+    ClickMenu(BtlActWin::kItemId);
+    ClickRow(c.row);
+    EXPECT_EQ(TurnResult(b), (Result{400, c.item * 100, 0, 0}));
+    EXPECT_EQ(b->Turns().parent_last, 0x40000 | c.item);
+    EXPECT_EQ(b->Totals()[5], c.total);
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // "Leave it to her": the question, then ten turns of her own choices; the eleventh asks the parent.
@@ -359,6 +401,7 @@ TEST_F(BtlCommandsApp, ABattleScriptStartsTurnsAndEndsTheBattle) {
 }
 
 TEST_F(BtlCommandsApp, AHiddenBattleWithTalkOffKeepsWhatTheScriptSetBeforeItsFirstFrame) {
+  cMusume->SetParam(mp::kHp, 100);
   RunScript("BtlStart \"史萊姆\", 3\nBtlDisTalk\nE = 1\n", 3);
   Tsks_sc_btl* b = Battle();
   ASSERT_NE(b, nullptr);
@@ -373,6 +416,11 @@ TEST_F(BtlCommandsApp, AHiddenBattleWithTalkOffKeepsWhatTheScriptSetBeforeItsFir
   ASSERT_NE(talk, nullptr);
   EXPECT_FALSE(talk->Enabled());
   EXPECT_STREQ(b->EnemyName(), B5("史萊姆"));
+  int hp = 0, max_hp = 0;
+  cMusume->GetParamValue(mp::kHp, &hp, nullptr, nullptr);
+  cMusume->GetParamValue(mp::kMaxHp, &max_hp, nullptr, nullptr);
+  EXPECT_EQ(hp, max_hp) << "flag 1 refills her HP";
+  EXPECT_GT(hp, 100);
 }
 
 TEST_F(BtlCommandsApp, GetMagicFillsThePairsFromHerSpellsAsFarAsBothGo) {
@@ -425,7 +473,10 @@ TEST_F(BtlCommandsApp, TheSampleBattleRunsTurnsUntilTheSlimeFallsSheLeavesOrLose
 
 TEST_F(BtlCommandsApp, SeFlashHandsTheTaskItsDelaysInFifteenthsOfASecond) {
   RunScript("BtlSeFlash 15, 30, \"se001\"\n", 1);
-  EXPECT_TRUE(Exists(kSeFlash));
+  auto* flash = Find<Tsks_sc_seflash>(kSeFlash);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_STREQ(flash->Path(), "snd\\se001.wav");
+  EXPECT_EQ(flash->Delays(), (std::pair<int32_t, int32_t>{1000, 2000}));
 }
 
 }  // namespace

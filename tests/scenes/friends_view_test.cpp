@@ -344,6 +344,21 @@ TEST_F(FriendsView, TheRightButtonHeldClosesIt) {
   EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
 }
 
+// The close taken while the script's line about a friend still shows ends the view all the same.
+TEST_F(FriendsView, ACloseWhileTheLineShowsEndsTheView) {
+  ToHub();
+  Meet(0x6601, 85, 0);
+  Open();
+  ASSERT_TRUE(UntilShown());
+  Click(316, 200);
+  ASSERT_TRUE(Until([] { return MessageOpen(); }, 60));
+  Frames(20);
+  Click(680, 390);
+  ASSERT_TRUE(UntilBack()) << State();
+  EXPECT_FALSE(MessageOpen());
+  EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
+}
+
 // The sample's script meets four classmates when the daughter knows no one, so its view has gems.
 TEST_F(FriendsView, TheSampleScriptIntroducesClassmatesToAnEmptyView) {
   ToHub();

@@ -75,7 +75,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x1030, Tsks_sc_btl),
 
     // friendship view
-    CV5_TASK_UNBUILT(0x102F, Tsks_sc_kouyuu),
+    CV5_TASK_BUILT(0x102F, Tsks_sc_kouyuu),
 
     // effect animations
     CV5_TASK_BUILT(0x1100, Tsks_ef_1100),

@@ -69,7 +69,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x1053, Tsks_sc_bobpr),
 
     // map walk
-    CV5_TASK_UNBUILT(0x1050, Tsks_sc_boumap),
+    CV5_TASK_BUILT(0x1050, Tsks_sc_boumap),
 
     // battle
     CV5_TASK_BUILT(0x1030, Tsks_sc_btl),

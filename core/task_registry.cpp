@@ -72,7 +72,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_UNBUILT(0x1050, Tsks_sc_boumap),
 
     // battle
-    CV5_TASK_UNBUILT(0x1030, Tsks_sc_btl),
+    CV5_TASK_BUILT(0x1030, Tsks_sc_btl),
 
     // friendship view
     CV5_TASK_UNBUILT(0x102F, Tsks_sc_kouyuu),

@@ -49,7 +49,7 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x102E, Tsks_sc_jiyuu),
 
     // outing
-    CV5_TASK_UNBUILT(0x102B, Tsks_sc_ode),
+    CV5_TASK_BUILT(0x102B, Tsks_sc_ode),
 
     // save and load screen
     CV5_TASK_BUILT(0x1040, Tsks_sc_file),

@@ -119,10 +119,10 @@ class Adventure : public Hub {
     WalkStandIn::walked = 3;
     WalkStandIn::length = 4;
   }
-  // The scripts of the run: area 1, the walk set up, each area script waiting for the test's
-  // go-ahead and then answering what the test put into the answer cell.
-  void Scripts() {
-    Script("sys/stgsel", "POKE 0, 1\nEND\n");
+  // The scripts of the run: area 1 (unless the sample's stage choice asks), the walk set up, each area script waiting
+  // for the test's go-ahead and then answering what the test put into the answer cell.
+  void Scripts(bool stage = true) {
+    if (stage) Script("sys/stgsel", "POKE 0, 1\nEND\n");
     Script("bou/bouinit", "POKE 0, 1\nEND\n");
     const std::string area = "*W\nIF PEEK(65) = 0 THEN Wait 1 : GOTO *W\nPOKE 65, 0\nPOKE 0, PEEK(60)\nEND\n";
     for (const char* name : {"bou/m01", "bou/m02", "bou/m03", "bou/m05", "bou/m24", "bou/m55"}) Script(name, area);
@@ -192,6 +192,47 @@ class Adventure : public Hub {
   }
   std::array<int, 2> cst_{};
 };
+
+// The sample's stage choice: cancelled, she stays at home and the hub goes on; the first stage picked,
+// the adventure starts on area 1.
+TEST_F(Adventure, StageChoiceStartsTheAdventureOrStaysHome) {
+  Scripts(false);
+  ToHub();
+  FlagArray* flags = nullptr;
+  cMusume->GetFlags(&flags);
+  flags->Set(27);
+  cBouData->SetArea(3);
+  auto stage_open = [] {
+    BaseWin* w = nullptr;
+    return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy();
+  };
+  for (bool pick : {false, true}) {
+    SCOPED_TRACE(pick);
+    ToLoop();
+    cRoomScene->GetRoom()->SetClick(1);
+    ASSERT_TRUE(UntilState(1539));
+    ClickEntry(2);
+    ASSERT_TRUE(UntilTask(0x102D, 60));
+    ASSERT_TRUE(Until(stage_open, 120));
+    Frames(5);
+    if (pick) {
+      Frame(192 + 8 + 200, 48 + 32 + 40);
+      Click(192 + 8 + 200, 48 + 32 + 40);
+    } else {
+      Click(700, 580, 2);
+    }
+    ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102D); }, 120));
+    EXPECT_EQ(cTsks->IsExist(kTaskCodeBou), pick ? 1 : 0);
+    if (!pick) {
+      EXPECT_EQ(ScenePeek(0), 9900);
+    }
+  }
+  ASSERT_TRUE(UntilBou(257, 400)) << BouState();
+  EXPECT_EQ(Bou()->Area(), 1);
+  BaseWin* w = nullptr;
+  EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w), 0) << "closed by the script";
+  EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
+}
 
 // Defeated (10, event 24 not counted as a defeat), a retreat (16) and the goal reached (11, gains
 // doubled): the totals, the defeat counters, the walk's calls, the end script's cells and home.

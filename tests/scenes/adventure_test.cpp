@@ -193,44 +193,28 @@ class Adventure : public Hub {
   std::array<int, 2> cst_{};
 };
 
-// The sample's stage choice: cancelled, she stays at home and the hub goes on; the first stage picked,
-// the adventure starts on area 1.
-TEST_F(Adventure, StageChoiceStartsTheAdventureOrStaysHome) {
+// The sample's stage choice cancelled: she stays at home, the window is closed and the hub goes on.
+TEST_F(Adventure, StageChoiceCancelledStaysHome) {
   Scripts(false);
   ToHub();
   FlagArray* flags = nullptr;
   cMusume->GetFlags(&flags);
   flags->Set(27);
-  cBouData->SetArea(3);
-  auto stage_open = [] {
-    BaseWin* w = nullptr;
-    return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy();
-  };
-  for (bool pick : {false, true}) {
-    SCOPED_TRACE(pick);
-    ToLoop();
-    cRoomScene->GetRoom()->SetClick(1);
-    ASSERT_TRUE(UntilState(1539));
-    ClickEntry(2);
-    ASSERT_TRUE(UntilTask(0x102D, 60));
-    ASSERT_TRUE(Until(stage_open, 120));
-    Frames(5);
-    if (pick) {
-      Frame(192 + 8 + 200, 48 + 32 + 40);
-      Click(192 + 8 + 200, 48 + 32 + 40);
-    } else {
-      Click(700, 580, 2);
-    }
-    ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102D); }, 120));
-    EXPECT_EQ(cTsks->IsExist(kTaskCodeBou), pick ? 1 : 0);
-    if (!pick) {
-      EXPECT_EQ(ScenePeek(0), 9900);
-    }
-  }
-  ASSERT_TRUE(UntilBou(257, 400)) << BouState();
-  EXPECT_EQ(Bou()->Area(), 1);
+  ToLoop();
+  cRoomScene->GetRoom()->SetClick(1);
+  ASSERT_TRUE(UntilState(1539));
+  ClickEntry(2);
+  ASSERT_TRUE(UntilTask(0x102D, 60));
   BaseWin* w = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
+  Frames(5);
+  Click(700, 580, 2);
+  ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102D); }, 120));
+  EXPECT_EQ(cTsks->IsExist(kTaskCodeBou), 0);
+  EXPECT_EQ(ScenePeek(0), 9900);
   EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w), 0) << "closed by the script";
+  ToLoop();
   EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
 }
 

@@ -62,11 +62,11 @@ static TaskCodeEntry g_tasks[] = {
     CV5_TASK_BUILT(0x1F04, Tsks_sc_seflash),
 
     // adventure
-    CV5_TASK_UNBUILT(0x102C, Tsks_sc_bou),
-    CV5_TASK_UNBUILT(0x102D, Tsks_sc_stgsel),
-    CV5_TASK_UNBUILT(0x1051, Tsks_sc_bouitem),
-    CV5_TASK_UNBUILT(0x1052, Tsks_sc_boeqp),
-    CV5_TASK_UNBUILT(0x1053, Tsks_sc_bobpr),
+    CV5_TASK_BUILT(0x102C, Tsks_sc_bou),
+    CV5_TASK_BUILT(0x102D, Tsks_sc_stgsel),
+    CV5_TASK_BUILT(0x1051, Tsks_sc_bouitem),
+    CV5_TASK_BUILT(0x1052, Tsks_sc_boeqp),
+    CV5_TASK_BUILT(0x1053, Tsks_sc_bobpr),
 
     // map walk
     CV5_TASK_BUILT(0x1050, Tsks_sc_boumap),

@@ -21,6 +21,7 @@
 #include "core/vp.h"
 #include "model/bdy.h"
 #include "model/room_scene.h"
+#include "model/spot_man.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/menu.h"
@@ -163,7 +164,7 @@ int AppFrame() {
   if (!CursorAndMenuBand()) return 1;
   App.InFrame = 1;
   if (cTimerMan) cTimerMan->Update();
-  // Places step here.
+  if (cSpotMan) cSpotMan->Main();
   if (cMscsr) cMscsr->Main();
   if (cTsks) cTsks->Main();
   if (cWinMan) cWinMan->Main();

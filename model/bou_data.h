@@ -28,6 +28,7 @@ class BouMap {
   int AddEnemy(int kind1, int rate1, int kind2, int rate2, int kind3, int rate3);
   int SetEvent(int kind, int entry, int position, int treasure, int chance);
   int Build(int mode);
+  int GetMode() const { return mode_; }  // the mode of the last Build
   int GetLinks(int* list, int capacity) const;
   int GetLeft(int x) const;
   int GetRight(int x) const;

@@ -1,10 +1,8 @@
 // The home sub-task base: start and end around the room, the task's window, the script requests.
 #include "scenes/home_task.h"
 
-#include "model/moe.h"
-#include "model/room_scene.h"
 #include "scenes/scene_script.h"
-#include "windows/win_man.h"
+#include "windows/base_win.h"
 
 void HomeRequest::Send(int code, int a, int b, int c) {
   ScenePoke(1, a * 100);
@@ -15,71 +13,35 @@ void HomeRequest::Send(int code, int a, int b, int c) {
 
 bool HomeRequest::Pending() { return SceneScriptRunning() && ScenePeek(kCodeCell) / 100 != 0; }
 
-namespace {
-Moe* Figure() {
-  Moe* m = nullptr;
-  if (cRoomScene) cRoomScene->GetMoe(&m);
-  return m;
-}
-}  // namespace
-
-void HomeTask::BeginHome() {
-  bar_was_active_ = cWinMan && CmdBarWinHandle ? cWinMan->IsActive(CmdBarWinHandle) : 0;
-  if (cRoomScene) cRoomScene->SetItemSymbols(0);
-  if (Moe* m = Figure()) m->Halt();
-}
+void HomeTask::BeginHome(SceneHome::Room room) { home_.Begin(room); }
 
 int HomeTask::EndHome() {
   CloseWindow();
-  if (cRoomScene) cRoomScene->SetItemSymbols(1);
-  if (Moe* m = Figure()) m->NextAction();
-  SetCommandBarActive(bar_was_active_);
+  home_.End();
+  home_.RestoreCommandBar();
   CloseOk();
   return kFinished;
 }
 
-void HomeTask::SetCommandBarActive(int flag) {
-  if (cWinMan && CmdBarWinHandle) cWinMan->SetActive(CmdBarWinHandle, flag);
-}
-
 bool HomeTask::OpenWindow(WinKind kind, WinOpenParam p) {
-  CloseWindow();
-  kind_ = kind;
-  if (!cWinMan) return false;
   p.kind = WinKindNumber(kind);
-  if (cWinMan->Open(&window_, &p) != kWinOk) window_ = 0;
-  return window_ != 0;
+  return win_.Open(p);
 }
 
 int32_t HomeTask::PollWindow(WinResult* out) {
-  WinResult r{};
-  if (WindowGone() || cWinMan->GetResult(window_, &r) != kWinOk) r.fill(0);
+  const WinResult r = win_.Result();
   if (out) *out = r;
   return r[0];
 }
 
-void HomeTask::SetWindowActive(int flag) {
-  if (!WindowGone()) cWinMan->SetActive(window_, flag);
+int32_t HomeTask::PollWindowOrClose(WinResult* out) {
+  if (!CloseRequested() && !WindowGone()) return PollWindow(out);
+  if (out) out->fill(0);
+  return kWinResCancelled;
 }
 
-// A handle is a slot number that another window may take once this one has gone, so only a window of
-// the task's kind counts as its own.
-bool HomeTask::WindowGone() const { return !cWinMan || !window_ || cWinMan->GetKind(window_) != WinKindNumber(kind_); }
-
-void HomeTask::CloseWindow() {
-  if (!WindowGone()) {
-    cWinMan->Close(window_);
-    closing_ = window_;
-  }
-  window_ = 0;
-}
-
-bool HomeTask::WindowClosed() const {
-  return !cWinMan || !closing_ || cWinMan->GetKind(closing_) != WinKindNumber(kind_);
-}
-
-BaseWin* HomeTask::Window() const {
-  BaseWin* w = nullptr;
-  if (WindowGone() || cWinMan->GetWindow(window_, &w) != kWinOk) return nullptr;
-  return w;
-}
+void HomeTask::SetWindowActive(int flag) { win_.SetActive(flag); }
+void HomeTask::CloseWindow() { win_.Close(); }
+bool HomeTask::WindowGone() const { return !win_.IsOpen(); }
+bool HomeTask::WindowClosed() const { return win_.Closed(); }
+BaseWin* HomeTask::Window() const { return win_.As<BaseWin>(); }

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "scenes/scene_home.h"
 #include "scenes/scene_task.h"
+#include "scenes/scene_window.h"
 #include "windows/win_kinds.h"
 #include "windows/win_types.h"
 
@@ -24,9 +26,11 @@ class HomeRequest {
 
 class HomeTask : public SceneTask {
  protected:
-  // Item symbols off, the figure halted; remembers the command bar's active state.
-  void BeginHome();
-  // Symbols on, the figure's next action, the command bar as it was, the close accepted; returns
+  // Item symbols off, the figure halted; remembers the command bar's active state. By default the end
+  // switches the symbols on and sends the figure on; a task that leaves the room as it found it says so.
+  void BeginHome() { BeginHome(SceneHome::Room::kReset); }
+  void BeginHome(SceneHome::Room room);
+  // The window closed, the room put back, the command bar as it was, the close accepted; returns
   // kFinished for Main.
   int EndHome();
 
@@ -34,16 +38,16 @@ class HomeTask : public SceneTask {
   // and whether it has gone (closed by itself, by the task, or never opened).
   bool OpenWindow(WinKind kind, WinOpenParam p = {});
   int32_t PollWindow(WinResult* r = nullptr);
+  // The same, but kWinResCancelled once the hub asks the task to close or the window has gone.
+  int32_t PollWindowOrClose(WinResult* r = nullptr);
   void SetWindowActive(int flag);
   void CloseWindow();
   bool WindowGone() const;
   // The window the task closed last has finished closing (or there was none).
   bool WindowClosed() const;
   BaseWin* Window() const;
-  static void SetCommandBarActive(int flag);
+  static void SetCommandBarActive(int flag) { SceneHome::SetCommandBarActive(flag); }
 
-  int32_t window_ = 0;
-  int32_t closing_ = 0;
-  WinKind kind_ = WinKind::StsWin;
-  int bar_was_active_ = 0;
+  SceneHome home_;
+  SceneWindow win_;
 };

@@ -1,8 +1,9 @@
-// The home sub-tasks' start and end over the room scene and the idle figure.
+// The home sub-tasks' start and end over the room scene, the idle figure and the command bar.
 #include "scenes/scene_home.h"
 
 #include "model/moe.h"
 #include "model/room_scene.h"
+#include "windows/win_man.h"
 
 Moe* SceneHome::Figure() {
   Moe* moe = nullptr;
@@ -10,17 +11,23 @@ Moe* SceneHome::Figure() {
   return moe;
 }
 
-void SceneHome::Begin() {
+void SceneHome::SetCommandBarActive(int flag) {
+  if (cWinMan && CmdBarWinHandle) cWinMan->SetActive(CmdBarWinHandle, flag);
+}
+
+void SceneHome::Begin(Room room) {
+  room_ = room;
+  bar_active_ = cWinMan && CmdBarWinHandle ? cWinMan->IsActive(CmdBarWinHandle) : 0;
   if (cRoomScene) {
     symbols_ = cRoomScene->GetItemSymbolsMode();
     cRoomScene->SetItemSymbols(0);
   }
   Moe* moe = Figure();
   playing_ = moe && moe->IsPlaying();
-  if (playing_) moe->Halt();
+  if (moe && (playing_ || room_ == Room::kReset)) moe->Halt();
 }
 
 void SceneHome::End() {
-  if (cRoomScene) cRoomScene->SetItemSymbols(symbols_);
-  if (Moe* moe = Figure(); moe && playing_) moe->NextAction();
+  if (cRoomScene) cRoomScene->SetItemSymbols(room_ == Room::kReset ? 1 : symbols_);
+  if (Moe* moe = Figure(); moe && (playing_ || room_ == Room::kReset)) moe->NextAction();
 }

@@ -5,7 +5,7 @@
 #include "windows/sel_win.h"
 #include "windows/win_man.h"
 
-bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char* text) {
+bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char* text, bool modal) {
   Close();
   last_result_ = 0;
   if (!cWinMan) return false;
@@ -16,12 +16,15 @@ bool SceneMenu::Open(WinKind kind, int x, int y, int width, int rows, const char
   p.width = width;
   p.count = rows;
   p.text = text;
+  p.modal = modal ? 1 : 0;
   if (cWinMan->Open(&handle_, &p) != kWinOk) handle_ = 0;
   kind_ = kind;
   return handle_ != 0;
 }
 
-bool SceneMenu::OpenChoices(int x, int y, int width, int rows) { return Open(WinKind::SelWin, x, y, width, rows); }
+bool SceneMenu::OpenChoices(int x, int y, int width, int rows, bool modal) {
+  return Open(WinKind::SelWin, x, y, width, rows, nullptr, modal);
+}
 
 bool SceneMenu::OpenCommands(int x, int y, int rows, int title_type, const char* text) {
   if (!Open(WinKind::CmdMenuWin, x, y, 0, rows, text)) return false;

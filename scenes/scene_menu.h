@@ -17,8 +17,9 @@ class SceneMenu {
   SceneMenu& operator=(const SceneMenu&) = delete;
   ~SceneMenu() { Close(); }
 
-  // Opens a choice window (kind 18) with room for `rows` choices; false when it did not open.
-  bool OpenChoices(int x, int y, int width, int rows);
+  // Opens a choice window (kind 18) with room for `rows` choices, modal when asked; false when it did
+  // not open.
+  bool OpenChoices(int x, int y, int width, int rows, bool modal = false);
   // Opens a command menu (kind 16) with room for `rows` items and the title picture `title_type`
   // (CmdMenuWin::SetTitle); x = y = 0 places it where the window puts itself. `text` goes into the
   // open block as its title text.
@@ -37,7 +38,7 @@ class SceneMenu {
   CmdMenuWin* Commands() const;
 
  private:
-  bool Open(WinKind kind, int x, int y, int width, int rows, const char* text = nullptr);
+  bool Open(WinKind kind, int x, int y, int width, int rows, const char* text = nullptr, bool modal = false);
   BaseWin* Window() const;
 
   int32_t handle_ = 0;

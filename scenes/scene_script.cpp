@@ -13,6 +13,10 @@ bool SceneRunScriptAt(const char* name, const char* label, int bank) {
   return cMeveSys->ExecLabel(bank, label) == 0;
 }
 
+bool SceneLoadScript(const char* name, int bank) { return cMeveSys && cMeveSys->Load(bank, name) == 0; }
+
+bool SceneRunLoaded(int bank) { return cMeveSys && cMeveSys->Run(bank) == 0; }
+
 bool SceneScriptRunning() { return cMeveSys && cMeveSys->IsRunning(); }
 
 bool SceneRunSub(const char* name, int bank, int* handle) {

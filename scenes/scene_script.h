@@ -8,6 +8,10 @@
 bool SceneRunScript(const char* name, int bank = 0);
 // Loads and runs it with ExecLabel from the label; false when it did not load or the label is missing.
 bool SceneRunScriptAt(const char* name, const char* label, int bank = 0);
+// Loads "MEV\<name>.BBN" into the bank without running it; false when it did not load (reported).
+bool SceneLoadScript(const char* name, int bank = 0);
+// Runs what the bank holds on the main context; false when it could not start.
+bool SceneRunLoaded(int bank = 0);
 // The main context is still running a script.
 bool SceneScriptRunning();
 // Loads it into the bank and runs it on a free sub-context, whose handle goes to *handle (0 when it did
@@ -27,6 +31,8 @@ class SceneScriptWait {
   bool StartAt(const char* name, const char* label, int bank = 0) {
     return running_ = SceneRunScriptAt(name, label, bank);
   }
+  // Runs what was loaded into the bank before (SceneLoadScript).
+  bool StartLoaded(int bank = 0) { return running_ = SceneRunLoaded(bank); }
   bool Done() const { return !running_ || !SceneScriptRunning(); }
 
  private:

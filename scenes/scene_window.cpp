@@ -15,6 +15,8 @@ bool SceneWindow::Open(WinOpenParam& param) {
 // A handle is a slot number: once the window has gone its slot may hold another window.
 bool SceneWindow::IsOpen() const { return cWinMan && handle_ && cWinMan->GetKind(handle_) == kind_; }
 
+bool SceneWindow::Closed() const { return !cWinMan || !closing_ || cWinMan->GetKind(closing_) != kind_; }
+
 BaseWin* SceneWindow::Window() const {
   BaseWin* w = nullptr;
   if (!IsOpen() || cWinMan->GetWindow(handle_, &w) != kWinOk) return nullptr;
@@ -23,7 +25,7 @@ BaseWin* SceneWindow::Window() const {
 
 WinResult SceneWindow::Result() {
   WinResult r{};
-  if (IsOpen()) cWinMan->GetResult(handle_, &r);
+  if (IsOpen() && cWinMan->GetResult(handle_, &r) != kWinOk) r.fill(0);
   return r;
 }
 
@@ -32,6 +34,9 @@ void SceneWindow::SetActive(int flag) {
 }
 
 void SceneWindow::Close() {
-  if (IsOpen()) cWinMan->Close(handle_);
+  if (IsOpen()) {
+    cWinMan->Close(handle_);
+    closing_ = handle_;
+  }
   handle_ = 0;
 }

@@ -1,5 +1,6 @@
 // SceneWindow: one window a scene opens and watches: its handle, the typed window while it is open,
-// the result words of a frame, activation and the close (only while the slot still holds its kind).
+// the result words of a frame, activation, the close (only while the slot still holds its kind) and
+// whether the window it closed has finished closing.
 #pragma once
 #include <cstdint>
 
@@ -34,11 +35,14 @@ class SceneWindow {
   void Close();
   // Still open: the handle's slot holds a window of the kind that was opened.
   bool IsOpen() const;
+  // The window closed last has finished closing (its slot no longer holds its kind), or none was.
+  bool Closed() const;
   int32_t Handle() const { return handle_; }
 
  private:
   BaseWin* Window() const;
 
   int32_t handle_ = 0;
+  int32_t closing_ = 0;
   int32_t kind_ = 0;
 };

@@ -34,17 +34,12 @@ void Tsks_sc_edu::OpenWindow(int view_only) {
   window_.Open(p);
 }
 
-void Tsks_sc_edu::RestoreCommandBar() {
-  if (cWinMan) cWinMan->SetActive(CmdBarWinHandle, bar_active_);
-}
-
 int Tsks_sc_edu::Main(Tsks*) {
   ReadInput();
   switch (state) {
     case 0:
-      bar_active_ = cWinMan ? cWinMan->IsActive(CmdBarWinHandle) : 0;
-      if (cWinMan) cWinMan->SetActive(CmdBarWinHandle, 0);
       home_.Begin();
+      SceneHome::SetCommandBarActive(0);
       ScenePoke(kChannel, kStart);
       ScenePoke(kEditable, mode_ == 0 ? 100 : 0);
       SceneRunSub("sys\\edu", kBank, &sub_);
@@ -70,7 +65,7 @@ int Tsks_sc_edu::Main(Tsks*) {
         state = kWaitGone;
         return 0;
       }
-      RestoreCommandBar();
+      home_.RestoreCommandBar();
       if (!window_.IsOpen()) OpenWindow(mode_);
       if (auto* w = window_.As<EduWin>()) w->SetViewOnly(mode_);
       state = kRunning;
@@ -79,7 +74,7 @@ int Tsks_sc_edu::Main(Tsks*) {
       const WinResult r = window_.Result();
       if (CloseRequested() || r[0] == kWinResCancelled) {
         ScenePoke(kChannel, kClosing);
-        if (cWinMan) cWinMan->SetActive(CmdBarWinHandle, 0);
+        SceneHome::SetCommandBarActive(0);
         state = kWaitAnswer;
       } else if (r[0] == kWinResDecided) {
         ScenePoke(kChannel, static_cast<int32_t>(static_cast<int64_t>(r[1]) * 100));
@@ -109,7 +104,7 @@ int Tsks_sc_edu::Main(Tsks*) {
       CloseNg();
       notify = nullptr;
       closeFlag = 0;
-      RestoreCommandBar();
+      home_.RestoreCommandBar();
       state = kRunning;
       return 0;
     case kWaitGone:
@@ -120,7 +115,7 @@ int Tsks_sc_edu::Main(Tsks*) {
 }
 
 int Tsks_sc_edu::Finish() {
-  RestoreCommandBar();
+  home_.RestoreCommandBar();
   home_.End();
   CloseOk();
   return kFinished;

@@ -33,7 +33,6 @@ class Tsks_sc_edu : public SceneTask, public TaskLinkPolicy {
   // The script's sub-context has moved cell 86 away from `value` (or is not running).
   bool Left(int32_t value) const;
   void OpenWindow(int view_only);
-  void RestoreCommandBar();
   int Finish();
 
   SceneWindow window_;
@@ -41,5 +40,4 @@ class Tsks_sc_edu : public SceneTask, public TaskLinkPolicy {
   int sub_ = 0;
   int mode_ = 0;
   int option_ = 0;
-  int bar_active_ = 0;
 };

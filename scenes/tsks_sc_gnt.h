@@ -17,7 +17,5 @@ class Tsks_sc_gnt : public HomeTask, public TaskLinkGnt {
 
  private:
   bool valid_ = false;
-  int symbols_ = 0;
-  bool halted_ = false;
   std::array<int, 4> param_{};
 };

@@ -45,7 +45,7 @@ int Tsks_sc_scdl::Main(Tsks*) {
     case 2: {
       if (Talking()) return 0;
       WinResult r{};
-      const int32_t code = CloseRequested() || WindowGone() ? kWinResCancelled : PollWindow(&r);
+      const int32_t code = PollWindowOrClose(&r);
       if (code == kWinResDecided) Tell(r[1] * 100);
       if (code == kWinResExtra) Tell(r[2] * 100);
       if (code == kWinResCancelled) {

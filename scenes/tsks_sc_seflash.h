@@ -2,6 +2,7 @@
 // background picture shakes (while the room shows it); after a second delay the shake stops.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "scenes/scene_task.h"
 #include "script/task_link_seflash.h"
@@ -17,6 +18,7 @@ class Tsks_sc_seflash : public SceneTask, public TaskLinkSeFlash {
   int SetParam(int first_ms, int second_ms, const char* name) override;
 
   const char* Path() const { return path_; }
+  std::pair<int32_t, int32_t> Delays() const { return {first_ms_, second_ms_}; }
 
  private:
   int32_t first_ms_ = 0, second_ms_ = 0;

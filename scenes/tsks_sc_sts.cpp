@@ -13,6 +13,6 @@ int Tsks_sc_sts::Main(Tsks*) {
     state = 1;
     return 0;
   }
-  if (CloseRequested() || WindowGone() || PollWindow() == kWinResCancelled) return EndHome();
+  if (PollWindowOrClose() == kWinResCancelled) return EndHome();
   return 0;
 }

@@ -65,7 +65,7 @@ int Tsks_sc_town::Main(Tsks*) {
       return 0;
     case kLoop: {
       WinResult r{};
-      const int32_t code = CloseRequested() || WindowGone() ? kWinResCancelled : PollWindow(&r);
+      const int32_t code = PollWindowOrClose(&r);
       if (code == kWinResCancelled) {
         CloseWindow();
         HomeRequest::Send(HomeRequest::kClosed);

@@ -46,7 +46,7 @@ int ItemListTask::Main(Tsks*) {
       return 0;
     case kLoop: {
       WinResult r{};
-      const int32_t code = CloseRequested() || WindowGone() ? kWinResCancelled : PollWindow(&r);
+      const int32_t code = PollWindowOrClose(&r);
       if (code == kWinResDecided) {
         SetWindowActive(0);
         SetCommandBarActive(0);

@@ -3,6 +3,7 @@
 #include "script/mev_commands.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace mev {
 
@@ -18,10 +19,11 @@ static const CommandInfo kUnbuilt[] = {
 #include "script/mev_commands.def"
 #undef MEVCMD_BUILT
 #undef MEVCMD_UNBUILT
+    {0, "", "", false},  // end marker, so the table is never empty
 };
 
 std::span<const CommandInfo> Commands() { return kCommands; }
-std::span<const CommandInfo> UnbuiltCommands() { return kUnbuilt; }
+std::span<const CommandInfo> UnbuiltCommands() { return {kUnbuilt, std::size(kUnbuilt) - 1}; }
 
 const CommandInfo* FindCommand(std::string_view name) {
   for (const CommandInfo& c : kCommands)

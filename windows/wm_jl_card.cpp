@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/pad.h"
 #include "model/sch_man.h"
 #include "platform/big5.h"
 #include "windows/base_win.h"
 #include "windows/win_man.h"
+#include "windows/wm_pick.h"
 
 CV5_PART_FACTORY(WMparts_JLListCard)
+static_assert(WMparts_JLListCard::kWaiting == WMpick::kWaiting && WMparts_JLListCard::kActive == WMpick::kArmed);
+static_assert(WMparts_JLListCard::kHover == static_cast<int>(WMpick::kHover) &&
+              WMparts_JLListCard::kPicked == static_cast<int>(WMpick::kPicked));
 
 namespace {
 constexpr int kBackX = 552;
@@ -71,21 +74,18 @@ int WMparts_JLListCard::SetItem(int id) {
 
 int WMparts_JLListCard::Main(WinInput& in) {
   if (!enabled_) return 0;
-  const PadMouse& m = *PADgetMouse();
   switch (state_) {
     case kWaiting:
-      if (m.drag_state == 0) state_ = kActive;
-      break;
-    case kActive:
-      ShowBackground(kNormal);
-      if (!MouseIn(in)) break;
-      ShowBackground(kHover);
-      if (m.drag_state == 3) {
-        ShowBackground(kPicked);
+    case kActive: {
+      int look = bg_;
+      const bool picked = WMpick::Step(&state_, MouseIn(in), &look);
+      ShowBackground(static_cast<Background>(look));
+      if (picked) {
         Report(in, kPartEvCard, item_);
         state_ = kJustPicked;
       }
       break;
+    }
     case kJustPicked:
       ShowBackground(kNormal);
       state_ = kActive;

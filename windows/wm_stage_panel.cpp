@@ -2,12 +2,15 @@
 // report per arming.
 #include "windows/wm_stage_panel.h"
 
-#include "core/pad.h"
 #include "platform/big5.h"
 #include "windows/base_win.h"
 #include "windows/win_man.h"
+#include "windows/wm_pick.h"
 
 CV5_PART_FACTORY(WMparts_StagePanel)
+static_assert(WMparts_StagePanel::kWaiting == WMpick::kWaiting && WMparts_StagePanel::kActive == WMpick::kArmed);
+static_assert(WMparts_StagePanel::kHover == static_cast<int>(WMpick::kHover) &&
+              WMparts_StagePanel::kPickedLook == static_cast<int>(WMpick::kPicked));
 
 namespace {
 
@@ -73,23 +76,13 @@ int WMparts_StagePanel::SetHidden(int flag) {
 }
 
 int WMparts_StagePanel::Main(WinInput& in) {
-  if (!enabled_) return 0;
-  const PadMouse& m = *PADgetMouse();
-  switch (state_) {
-    case kWaiting:
-      if (m.drag_state == 0) state_ = kActive;
-      break;
-    case kActive:
-      ShowBackground(kNormal);
-      if (!MouseIn(in, 0, 0, kWidth, kHeight)) break;
-      ShowBackground(kHover);
-      if (m.drag_state == 3) {
-        ShowBackground(kPickedLook);
-        Report(in, kPartEvRow, stage_);
-        state_ = kPicked;
-      }
-      break;
-    default: break;
+  if (!enabled_ || (state_ != kWaiting && state_ != kActive)) return 0;
+  int look = bg_;
+  const bool picked = WMpick::Step(&state_, MouseIn(in, 0, 0, kWidth, kHeight), &look);
+  ShowBackground(static_cast<Background>(look));
+  if (picked) {
+    Report(in, kPartEvRow, stage_);
+    state_ = kPicked;
   }
   return 0;
 }

@@ -206,6 +206,34 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowTaskCase{0x1027, WinKind::KiseWin}),
     [](const auto& info) { return std::string(WinKindFind(WinKindNumber(info.param.kind))->className); });
 
+// The room a task gives back when it found the item symbols off: the status task (like the other
+// window tasks) switches them on at its end, the notebook leaves them as it found them.
+struct RoomCase {
+  int code;
+  WinKind kind;
+  int symbols_after;
+};
+
+class HomeRoomGivenBack : public HomeTasks, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(HomeRoomGivenBack, SymbolsFoundOffAreSwitchedOnOrLeftAsFound) {
+  const RoomCase c = GetParam();
+  Ready();
+  cRoomScene->HideItemSymbols();
+  Frames(2);
+  ASSERT_EQ(cRoomScene->GetItemSymbolsMode(), 0);
+  ASSERT_EQ(cTsks->Create(c.code), 0);
+  ASSERT_TRUE(UntilOpen(c.kind)) << std::hex << c.code;
+  EXPECT_EQ(CloseAsHub(c.code), Tsks_task::kNotifyAccepted);
+  EXPECT_EQ(cRoomScene->GetItemSymbolsMode(), c.symbols_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, HomeRoomGivenBack,
+                         ::testing::Values(RoomCase{0x1021, WinKind::StsWin, 1}, RoomCase{0x1025, WinKind::GntWin, 0}),
+                         [](const auto& info) {
+                           return std::string(WinKindFind(WinKindNumber(info.param.kind))->className);
+                         });
+
 // The use-item task's requests: the list shown (count and tab), a pick (item and tab) that the script
 // acts on, then the close (99999); the task waits on cell 0 until the script clears it, and after the
 // close until the script has ended.

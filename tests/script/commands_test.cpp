@@ -98,9 +98,9 @@ TEST(General, TraceSwitchAndCommandsWithoutHandlers) {
   EXPECT_EQ(cMeveSys->GetTrace(), 0);
   h.RunMain("TraceOn");
   EXPECT_EQ(cMeveSys->GetTrace(), 1);
-  h.RunMain("BouMapClear\nPOKE 0, 1");
+  h.RunMain(".raw 0xC325\nPOKE 0, 1");  // a code of the adventure table that no command has
   ASSERT_EQ(h.boxes.boxes.size(), 1u);
-  EXPECT_EQ(h.boxes.boxes[0].TextUtf8(), "無法處理的指令 (inst=00 [25] C1 BF 91)");
+  EXPECT_EQ(h.boxes.boxes[0].TextUtf8(), "無法處理的指令 (inst=00 [25] C3 BF 91)");
   EXPECT_EQ(h.Peek(0), 0);
 }
 

@@ -518,7 +518,7 @@ std::vector<ErrorCase> ErrorCases() {
        "RUN \"" + std::string(70, 'n') + "\", 1\nPOKE 0, 1",
        {{cap("Run"), "'" + std::string(70, 'n') + "'的讀取失敗了"}},
        false},
-      {"command without handler", "BtlDisTalk", {{cap("??"), "無法處理的指令 (inst=00 [22] C4 BF BE)"}}, true},
+      {"command without handler", ".raw 0xC922", {{cap("??"), "無法處理的指令 (inst=00 [22] C9 BF BE)"}}, true},
       {"bad second byte",
        "A = 1\n.bytes 0x20, 0x05, 0xBF\nPOKE 0, 1",
        {{"Meve::SearchReservedWord", "無法找到指定目錄"}, {cap("??"), "無法處理的指令 (inst=BF [20] 05 BF 91)"}},

@@ -31,7 +31,7 @@ class SampleDemoTest : public WindowScriptTest {
   static void SetUpTestSuite() {
     WindowScriptTest::SetUpTestSuite();
     built_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + built_->path() + "'"));
+    build_ = new ToolRun(CvtoolSample(built_->path()));
     // What the demos name, next to the windows fixture's own sheets.
     for (const char* rel : {"face/bm/a020.bm", "face/mm/a020.mm", "face/bm/a010.bm", "face/mm/a010.mm", "snd/chime.wav",
                             "vo/hello.wav", "mu/bgm001.wav"}) {

@@ -13,6 +13,7 @@
 #include "core/tpx.h"
 #include "model/room_scene.h"
 #include "window_script_fixture.h"
+#include "windows/event_picture_fixture.h"
 #include "windows/teiki_event_win.h"
 #include "windows/win_fixture.h"
 
@@ -21,43 +22,13 @@ namespace {
 uint32_t SheetTexel(int x, int y) { return PartsTexel(x, y) | 0x00400000u; }
 constexpr uint32_t kBackground = 0xFF800007u;
 
-plat::Image Solid(int w, int h, uint32_t colour) {
-  plat::Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return img;
-}
-
-// Bank b: two pictures of `ticks` ticks each, then the stop frame on the second one.
-MmFile EndingBanks(int banks, int ticks) {
-  auto cell = [](int t, int16_t u) {
-    MmFrame f;
-    f.time = t;
-    f.cells.push_back({0, 0, u, 0, 16, 16});
-    return f;
-  };
-  MmFile file;
-  for (int b = 0; b < banks; ++b) {
-    MmChunk c;
-    const int16_t u = static_cast<int16_t>(64 * b);
-    c.frames = {cell(ticks, u), cell(ticks, static_cast<int16_t>(u + 32)), cell(0, static_cast<int16_t>(u + 32))};
-    c.frame_count = 3;
-    file.chunks.push_back(c);
-  }
-  return file;
-}
-
 class WeekdayEventCommands : public WindowScriptTest {
  protected:
   static void SetUpTestSuite() {
     WindowScriptTest::SetUpTestSuite();
     folder->Write("heijitu.bm", TpxWriteBm(TexelImage(800, 856, SheetTexel)));
-    folder->Write("ht/bg/c00bg.bm", TpxWriteBm(Solid(320, 232, kBackground)));
-    folder->Write("ht/tex/c000.bm", TpxWriteBm(TexelImage(256, 64)));
-    folder->Write("ht/mm/c000.mm", MmWrite(EndingBanks(2, 6)));
-    folder->Write("ht/stamp.bm", TpxWriteBm(TexelImage(256, 64)));
-    folder->Write("ht/stamp.mm", MmWrite(EndingBanks(3, 6)));
+    folder->Write("ht/bg/c00bg.bm", TpxWriteBm(SolidImage(320, 232, kBackground)));
+    WriteEventPictureMotions(*folder);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -194,7 +165,7 @@ TEST_F(WeekdayEventCommands, AnEventThatCannotOpenIsReported) {
 }
 
 TEST_F(WeekdayEventCommands, BackgroundInTakesTheWeekdaySheet) {
-  folder->Write("white.bm", TpxWriteBm(Solid(256, 256, 0xFFFFFFFFu)));
+  folder->Write("white.bm", TpxWriteBm(SolidImage(256, 256, 0xFFFFFFFFu)));
   auto tex = std::make_unique<TexMan>();
   cTexMan = tex.get();
   auto scene = std::make_unique<RoomScene>();

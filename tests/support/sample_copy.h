@@ -15,7 +15,7 @@ class SampleCopy {
   // Builds the sample; with_program also links the game program into it.
   static void Build(bool with_program) {
     base_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + base_->path() + "'"));
+    build_ = new ToolRun(CvtoolSample(base_->path()));
     if (!with_program) return;
     std::error_code ec;
     std::filesystem::create_hard_link(std::string(CV5_BUILD_DIR) + "/CV5", *base_ / "CV5", ec);

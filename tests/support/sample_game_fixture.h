@@ -14,7 +14,7 @@ class SampleGameTest : public GraphicsTest {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempDir;
-    build_ = new ToolRun(Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + folder_->path() + "'"));
+    build_ = new ToolRun(CvtoolSample(folder_->path()));
   }
   static void TearDownTestSuite() {
     delete build_;

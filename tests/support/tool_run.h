@@ -27,6 +27,11 @@ inline ToolRun RunCommand(const std::string& cmd) {
 
 inline ToolRun Cvtool(const std::string& args) { return RunCommand(std::string(CV5_BUILD_DIR) + "/cvtool " + args); }
 
+// The sample game built from the project's sample/ into the folder (as ./run lays out its game folder).
+inline ToolRun CvtoolSample(const std::string& folder) {
+  return Cvtool("sample '" + std::string(CV5_SOURCE_DIR) + "/sample' '" + folder + "'");
+}
+
 // cvtool's standard error alone (its standard output is dropped).
 inline ToolRun CvtoolStderr(const std::string& args) {
   return RunCommand("{ " + std::string(CV5_BUILD_DIR) + "/cvtool " + args + " 2>&1 1>&3; } 3>/dev/null");

@@ -34,14 +34,6 @@ std::string PicName(int id) {
 // Every thumbnail is one colour that names its picture.
 uint32_t ThumbColour(int id) { return 0xFF800000u | static_cast<uint32_t>(id); }
 
-plat::Image Solid(int w, int h, uint32_t colour) {
-  plat::Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return img;
-}
-
 void WriteMusicList(TempDir& dir, const std::vector<std::string>& lines) { WriteTable(dir, "et/10.b", lines); }
 
 class GalWinTest : public KindTest {
@@ -54,7 +46,7 @@ class GalWinTest : public KindTest {
       for (int n = 1; n <= kLast[c]; ++n) {
         const int id = (c + 1) * 1000 + n;
         reg.push_back(std::to_string(id) + ",\"" + PicName(id) + "\",\"" + (n == 2 ? "M" : "S") + "\"");
-        folder->Write("gal/p/" + std::to_string(id) + ".bm", TpxWriteBm(Solid(160, 120, ThumbColour(id))));
+        folder->Write("gal/p/" + std::to_string(id) + ".bm", TpxWriteBm(SolidImage(160, 120, ThumbColour(id))));
       }
     WriteTable(*folder, "et/11.b", reg);
   }

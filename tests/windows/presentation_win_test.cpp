@@ -7,6 +7,7 @@
 
 #include "core/env.h"
 #include "core/gallery_man.h"
+#include "event_picture_fixture.h"
 #include "kind_fixture.h"
 #include "platform/big5.h"
 #include "platform/input.h"
@@ -20,14 +21,6 @@ namespace {
 uint32_t VeilTexel(int, int) { return 0xFFFFFFFFu; }
 uint32_t FrameTexel(int x, int y) { return PartsTexel(x, y) | 0x00400000u; }
 uint32_t PicColour(int id) { return 0xFF800000u | static_cast<uint32_t>(id); }
-
-plat::Image Solid(int w, int h, uint32_t colour) {
-  plat::Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return img;
-}
 
 class FullWinTest : public KindTest {
  protected:
@@ -109,7 +102,7 @@ class PictWinTest : public KindTest {
                 {1003, "ev/e3.bm", 800, 600},
                 {2001, "ev/v1.bm", 480, 320},
                 {2002, "ev/v2.bm", 256, 192}};
-    for (const auto& p : pics) folder->Write(p.file, TpxWriteBm(Solid(p.w, p.h, PicColour(p.id))));
+    for (const auto& p : pics) folder->Write(p.file, TpxWriteBm(SolidImage(p.w, p.h, PicColour(p.id))));
   }
   void SetUp() override {
     KindTest::SetUp();
@@ -187,35 +180,13 @@ TEST_F(PictWinTest, AnIdOutsideTheRegistrysRangeShowsNothing) {
 }
 
 // The weekday event picture.
-MmFrame Cell(int ticks, int16_t u) {
-  MmFrame f;
-  f.time = ticks;
-  f.cells.push_back({0, 0, u, 0, 16, 16});
-  return f;
-}
-// Bank b: two pictures of `ticks` ticks each, then the stop frame on the second picture.
-MmFile EndingBanks(int banks, int ticks) {
-  MmFile file;
-  for (int b = 0; b < banks; ++b) {
-    MmChunk c;
-    const int16_t u = static_cast<int16_t>(64 * b);
-    c.frames = {Cell(ticks, u), Cell(ticks, static_cast<int16_t>(u + 32)), Cell(0, static_cast<int16_t>(u + 32))};
-    c.frame_count = 3;
-    file.chunks.push_back(c);
-  }
-  return file;
-}
-
 class TeikiEventWinTest : public KindTest {
  protected:
   static void SetUpTestSuite() {
     KindTest::SetUpTestSuite();
     folder->Write("heijitu.bm", TpxWriteBm(TexelImage(512, 1024, FrameTexel)));
-    folder->Write("ht/bg/c00bg.bm", TpxWriteBm(Solid(320, 232, PicColour(7))));
-    folder->Write("ht/tex/c000.bm", TpxWriteBm(TexelImage(256, 64)));
-    folder->Write("ht/mm/c000.mm", MmWrite(EndingBanks(2, 6)));
-    folder->Write("ht/stamp.bm", TpxWriteBm(TexelImage(256, 64)));
-    folder->Write("ht/stamp.mm", MmWrite(EndingBanks(3, 6)));
+    folder->Write("ht/bg/c00bg.bm", TpxWriteBm(SolidImage(320, 232, PicColour(7))));
+    WriteEventPictureMotions(*folder);
   }
   void SetUp() override {
     KindTest::SetUp();

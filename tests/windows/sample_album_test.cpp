@@ -5,49 +5,31 @@
 
 #include <memory>
 
-#include "core/fontset.h"
 #include "core/gallery_man.h"
-#include "core/mime_ctrl.h"
 #include "core/tpx_load.h"
 #include "platform/big5.h"
-#include "support/input_script.h"
-#include "support/plain_win.h"
-#include "support/sample_game_fixture.h"
-#include "support/test_clock.h"
+#include "sample_win_fixture.h"
 #include "windows/bgm_list_win.h"
 #include "windows/full_win.h"
 #include "windows/gal_win.h"
 #include "windows/pict_win.h"
 #include "windows/teiki_event_win.h"
-#include "windows/win_man.h"
 
 namespace {
 
-class SampleAlbum : public SampleGameTest {
+class SampleAlbum : public SampleWinTest {
  protected:
   void SetUp() override {
-    SampleGameTest::SetUp();
+    SampleWinTest::SetUp();
     if (HasFatalFailure()) return;
-    input_ = std::make_unique<InputScript>();
-    fonts_ = std::make_unique<FontSet>();
-    cFontSet = fonts_.get();
-    clock_ = std::make_unique<TestClock>();
-    cMimeCtrl = &mime_;
     gallery_ = std::make_unique<GalleryMan>();
     cGalleryMan = gallery_.get();
-    cWinMan = new WinMan;
   }
   void TearDown() override {
-    delete cWinMan;
-    cWinMan = nullptr;
+    CloseWindows();
     cGalleryMan = nullptr;
     gallery_.reset();
-    cMimeCtrl = nullptr;
-    clock_.reset();
-    cFontSet = nullptr;
-    fonts_.reset();
-    input_.reset();
-    SampleGameTest::TearDown();
+    SampleWinTest::TearDown();
   }
   template <class W>
   W* Open(WinKind kind, int mode = 0, int32_t value = 0, const char* text = nullptr) {
@@ -55,31 +37,10 @@ class SampleAlbum : public SampleGameTest {
     p.mode = mode;
     p.value = value;
     p.text = text;
-    int32_t h = 0;
-    EXPECT_EQ(cWinMan->Open(&h, &p), 0);
-    BaseWin* w = nullptr;
-    cWinMan->GetWindow(h, &w);
-    return dynamic_cast<W*>(w);
-  }
-  void Ticks(int n, int x = 0, int y = 599) {
-    for (int i = 0; i < n; ++i) {
-      clock_->Advance(16);
-      input_->Step({x, y, 0, 0, {}});
-      cWinMan->Main();
-      mime_.Main();
-      Frame();
-    }
-  }
-  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
-  void ExpectNoBox() {
-    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+    return OpenAs<W>(p);
   }
 
-  std::unique_ptr<InputScript> input_;
-  std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<TestClock> clock_;
   std::unique_ptr<GalleryMan> gallery_;
-  MimeCtrl mime_;
 };
 
 TEST_F(SampleAlbum, AlbumListAndViewerDrawTheSamplesUnlockedPictures) {

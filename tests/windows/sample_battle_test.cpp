@@ -5,50 +5,31 @@
 
 #include <memory>
 
-#include "core/fontset.h"
-#include "model/musume.h"
 #include "platform/big5.h"
-#include "support/input_script.h"
-#include "support/plain_win.h"
-#include "support/sample_game_fixture.h"
-#include "support/test_clock.h"
+#include "sample_win_fixture.h"
 #include "windows/adv_textures.h"
 #include "windows/btl_act_win.h"
 #include "windows/btl_cmd_win.h"
 #include "windows/btl_enemy_win.h"
 #include "windows/btl_sub_sel_win.h"
-#include "windows/win_man.h"
 #include "windows/win_owned_sheet.h"
 
 namespace {
 
-class SampleBattle : public SampleGameTest, public AdvSceneTextures {
+class SampleBattle : public SampleWinTest, public AdvSceneTextures {
  protected:
   void SetUp() override {
-    SampleGameTest::SetUp();
+    SampleWinTest::SetUp();
     if (HasFatalFailure()) return;
-    input_ = std::make_unique<InputScript>();
-    fonts_ = std::make_unique<FontSet>();
-    cFontSet = fonts_.get();
-    cMusume = &musume_;
-    musume_.SetGivenName(B5("小華"));
-    clock_ = std::make_unique<TestClock>();
-    cWinMan = new WinMan;
     sheet_ = std::make_unique<WinOwnedSheet>();
     sheet_->Load("win_btl");
     SetAdvSceneTextures(this);
   }
   void TearDown() override {
     SetAdvSceneTextures(nullptr);
-    delete cWinMan;
-    cWinMan = nullptr;
+    CloseWindows();
     sheet_.reset();
-    clock_.reset();
-    cMusume = nullptr;
-    cFontSet = nullptr;
-    fonts_.reset();
-    input_.reset();
-    SampleGameTest::TearDown();
+    SampleWinTest::TearDown();
   }
   int32_t BattleTexture() const override { return sheet_ ? static_cast<int32_t>(*sheet_) : 0; }
   int32_t BoukenTexture() const override { return 0; }
@@ -57,24 +38,9 @@ class SampleBattle : public SampleGameTest, public AdvSceneTextures {
   W* Open(WinKind kind, int mode = 0, const char* text = nullptr) {
     WinOpenParam p = WinOpenBlock(WinKindNumber(kind), 0, 0, 0, 0, mode);
     p.text = text;
-    int32_t h = 0;
-    EXPECT_EQ(cWinMan->Open(&h, &p), 0);
-    BaseWin* w = nullptr;
-    cWinMan->GetWindow(h, &w);
-    return dynamic_cast<W*>(w);
+    return OpenAs<W>(p);
   }
-  void Tick(int x, int y) {
-    clock_->Advance(16);
-    input_->Step({x, y, 0, 0, {}});
-    cWinMan->Main();
-    Frame();
-  }
-  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
 
-  std::unique_ptr<InputScript> input_;
-  std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<TestClock> clock_;
-  Musume musume_;
   std::unique_ptr<WinOwnedSheet> sheet_;
 };
 
@@ -87,7 +53,7 @@ TEST_F(SampleBattle, EveryBattleWindowDrawsFromTheSamplePictures) {
   auto* menu = Open<BtlActWin>(WinKind::BtlActWin);
   ASSERT_NE(menu, nullptr);
   for (int i = 0; i < 20; ++i) Tick(0, 599);  // long enough for the slide
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
   EXPECT_EQ(menu->IsActive(), 1);
   struct Spot {
     const char* what;
@@ -105,7 +71,7 @@ TEST_F(SampleBattle, EveryBattleWindowDrawsFromTheSamplePictures) {
   for (int i = 0; i < 20; ++i) Tick(0, 599);
   EXPECT_EQ(list->Count(), 1);
   EXPECT_TRUE(Drawn(536 + 4, 395 + 12)) << "the list's row";
-  EXPECT_TRUE(boxes.boxes.empty());
+  ExpectNoBox();
 }
 
 }  // namespace

@@ -4,65 +4,40 @@
 
 #include <memory>
 
-#include "core/fontset.h"
 #include "core/hit_area.h"
 #include "core/tips.h"
-#include "model/calendar.h"
 #include "model/chara_man.h"
 #include "model/sch_man.h"
 #include "platform/big5.h"
-#include "support/input_script.h"
-#include "support/plain_win.h"
-#include "support/sample_game_fixture.h"
+#include "sample_win_fixture.h"
 #include "support/tips_mount.h"
 #include "windows/gnt_win.h"
 #include "windows/win_kinds.h"
-#include "windows/win_man.h"
 
 namespace {
 
-class SampleNotebook : public SampleGameTest {
+class SampleNotebook : public SampleWinTest {
  protected:
   void SetUp() override {
-    SampleGameTest::SetUp();
+    SampleWinTest::SetUp();
     if (HasFatalFailure()) return;
-    input_ = std::make_unique<InputScript>();
-    fonts_ = std::make_unique<FontSet>();
-    cFontSet = fonts_.get();
-    cCalendar = &calendar_;
-    calendar_.SetDate(2001, 4, 9);
     chara_ = std::make_unique<CharaMan>();
     cCharaMan = chara_.get();
     sch_ = std::make_unique<SchMan>();
     cSchMan = sch_.get();
-    cWinMan = new WinMan;
   }
   void TearDown() override {
-    delete cWinMan;
-    cWinMan = nullptr;
+    CloseWindows();
     cSchMan = nullptr;
     sch_.reset();
     cCharaMan = nullptr;
     chara_.reset();
-    cCalendar = nullptr;
-    cFontSet = nullptr;
-    fonts_.reset();
-    input_.reset();
-    SampleGameTest::TearDown();
+    SampleWinTest::TearDown();
   }
-  void Tick() {
-    input_->Step({0, 599, 0, 0, {}});
-    cWinMan->Main();
-    Frame();
-  }
-  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
 
   TipsMount tips_;
-  std::unique_ptr<InputScript> input_;
-  std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<CharaMan> chara_;
   std::unique_ptr<SchMan> sch_;
-  Calendar calendar_;
 };
 
 TEST_F(SampleNotebook, EveryPageDrawsFromTheSampleSheets) {
@@ -93,7 +68,7 @@ TEST_F(SampleNotebook, EveryPageDrawsFromTheSampleSheets) {
   w->ShowPage(GntWin::kFriends);
   Tick();
   EXPECT_TRUE(Drawn(GntWin::kX + 100 + 40, GntWin::kY + 56 + 28));  // the first friend's photo
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
 }
 
 }  // namespace

@@ -5,18 +5,11 @@
 
 #include <memory>
 
-#include "core/fontset.h"
-#include "core/mime_ctrl.h"
 #include "core/tpx_load.h"
-#include "model/calendar.h"
 #include "model/item_man.h"
-#include "model/musume.h"
 #include "platform/big5.h"
+#include "sample_win_fixture.h"
 #include "script/meve_sys.h"
-#include "support/input_script.h"
-#include "support/plain_win.h"
-#include "support/sample_game_fixture.h"
-#include "support/test_clock.h"
 #include "windows/adv_textures.h"
 #include "windows/balloon_win.h"
 #include "windows/bou_sts_win.h"
@@ -35,67 +28,20 @@
 #include "windows/sts_win.h"
 #include "windows/town_info_win.h"
 #include "windows/uit_win.h"
-#include "windows/win_man.h"
 #include "windows/wm_item_panel.h"
 
 namespace {
 
-class SampleWindows : public SampleGameTest {
+class SampleWindows : public SampleWinTest {
  protected:
-  void SetUp() override {
-    SampleGameTest::SetUp();
-    if (HasFatalFailure()) return;
-    input_ = std::make_unique<InputScript>();
-    fonts_ = std::make_unique<FontSet>();
-    cFontSet = fonts_.get();
-    cCalendar = &calendar_;
-    cMusume = &musume_;
-    calendar_.SetDate(2001, 4, 9);
-    musume_.SetGivenName(B5("小華"));
-    clock_ = std::make_unique<TestClock>();
-    cMimeCtrl = &mime_;
-    cWinMan = new WinMan;
-  }
-  void TearDown() override {
-    delete cWinMan;
-    cWinMan = nullptr;
-    cMimeCtrl = nullptr;
-    clock_.reset();
-    cMusume = nullptr;
-    cCalendar = nullptr;
-    cFontSet = nullptr;
-    fonts_.reset();
-    input_.reset();
-    SampleGameTest::TearDown();
-  }
   template <class W>
   W* Open(WinKind kind, int x = 0, int y = 0, int count = 0, int variant = 0, const char* picture = nullptr) {
     WinOpenParam p = WinOpenBlock(WinKindNumber(kind), x, y, 0, 0);
     p.count = count;
     p.variant = variant;
     p.picture = picture;
-    int32_t h = 0;
-    EXPECT_EQ(cWinMan->Open(&h, &p), 0);
-    BaseWin* w = nullptr;
-    cWinMan->GetWindow(h, &w);
-    return dynamic_cast<W*>(w);
+    return OpenAs<W>(p);
   }
-  void Tick(int x, int y) {
-    clock_->Advance(16);
-    input_->Step({x, y, 0, 0, {}});
-    cWinMan->Main();
-    mime_.Main();
-    Frame();
-  }
-  // Something drawn at (x, y): not the cleared black.
-  bool Drawn(int x, int y) { return At(x, y) != 0xFF000000u; }
-
-  std::unique_ptr<InputScript> input_;
-  std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<TestClock> clock_;
-  Calendar calendar_;
-  Musume musume_;
-  MimeCtrl mime_;
 };
 
 TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
@@ -125,7 +71,7 @@ TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
   menu->AddItem(2, B5("讀取"));
   for (int i = 0; i < 30; ++i) Tick(785, 100);  // long enough for every opening; the bar comes out
 
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
   struct Spot {
     const char* what;
     int x, y;
@@ -147,7 +93,7 @@ TEST_F(SampleWindows, EveryKindDrawsFromTheSamplePictures) {
   balloon->SetText("...");
   for (int i = 0; i < 20; ++i) Tick(785, 100);
   EXPECT_TRUE(Drawn(192 + 4, 456 + 60));
-  EXPECT_TRUE(boxes.boxes.empty());
+  ExpectNoBox();
 }
 
 // The status sheet and the custom status panel beside it, on their own sample sheets.
@@ -158,7 +104,7 @@ TEST_F(SampleWindows, StatusWindowsDrawFromTheSampleSheets) {
   auto* sts = Open<StsWin>(WinKind::StsWin);
   ASSERT_NE(sts, nullptr);
   for (int i = 0; i < 20; ++i) Tick(0, 599);
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
   EXPECT_TRUE(cst->Compact());
   EXPECT_TRUE(Drawn(8 + 300, 104 + 40));     // the sheet's body
   EXPECT_TRUE(Drawn(8 + 300, 104 + 270));    // its bottom strip
@@ -216,7 +162,7 @@ TEST_F(SampleWindows, ItemWindowsListTheSampleItemsByGroup) {
                  Spot{"item row", 232 + 8 + 100, 64 + 32 + 16}, Spot{"dress window top", 424 + 310, 64 + 4},
                  Spot{"owner-filled top", 310, 400 + 4}, Spot{"count picker", 568 + 4, 360 + 40}})
     EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
 }
 
 // The save file window on the sample's sheet: panels, title, page buttons and dialog buttons.
@@ -224,7 +170,7 @@ TEST_F(SampleWindows, FileWindowDrawsFromTheSampleSheet) {
   auto* file = Open<FileWin>(WinKind::FileWin);
   ASSERT_NE(file, nullptr);
   for (int i = 0; i < 3; ++i) Tick(0, 599);
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
   struct Spot {
     const char* what;
     int x, y;
@@ -254,7 +200,7 @@ TEST_F(SampleWindows, TownInformationDrawsFromTheSampleTables) {
   Tick(0, 599);
   EXPECT_EQ(height, 720);
   EXPECT_TRUE(Drawn(208 + 100, 24 + 56 + 100));  // the picture
-  EXPECT_TRUE(boxes.boxes.empty());
+  ExpectNoBox();
 }
 
 // The adventure windows over the sample: the four area maps the daughter owns open every stage of the
@@ -306,7 +252,7 @@ TEST_F(SampleWindows, AdventureWindowsDrawFromTheSampleSheets) {
                  Spot{"end button", 520 + 8 + 4, 352 + 168 + 4}, Spot{"battle values page", 240 + 250, 104 + 100},
                  Spot{"skills tab", 240 + 196 + 4, 104 + 4}})
     EXPECT_TRUE(Drawn(s.x, s.y)) << s.what;
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.size() << " boxes, the first: " << boxes.boxes[0].TextUtf8();
+  ExpectNoBox();
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ inline plat::Image TexelImage(int w, int h, uint32_t (*texel)(int, int) = PartsT
   return img;
 }
 
+// A w x h picture of one colour.
+inline plat::Image SolidImage(int w, int h, uint32_t colour) {
+  plat::Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(static_cast<size_t>(w) * h, colour);
+  return img;
+}
+
 // A window of the tests: a title bar (drag bar, fold and close buttons) over a body, the parts a
 // test adds, and a log of every part event its parts report.
 class TestWin : public StdWin {

@@ -1,14 +1,15 @@
 // The whole game played from the logo to the ending on the sample game: once in-process by the
 // player of play_driver.h, which writes its input down, and then by the game program headless on the
 // same seed from that input file alone. Checked: the road (registration, every week with its Sunday
-// and six weekdays, lessons and jobs planned, a talk, an item, a save, the title and a continue, the
-// ending and the logo after it), no message box on the way, the saves (what was saved reloads to the
-// same bytes), the frames the program shows at the named points against those of the in-process game,
-// and the final state both leave behind.
+// and six weekdays, lessons and jobs planned, a talk, an item, an outing, a save, the title and a
+// continue, the ending and the logo after it), no message box on the way, the saves (what was saved
+// reloads to the same bytes), the frames the program shows at the named points against those of the
+// in-process game, and the final state both leave behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,10 +19,12 @@
 #include "core/save_game.h"
 #include "model/chara_man.h"
 #include "model/sch_man.h"
+#include "model/spot_man.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "play_driver.h"
 #include "scenes/tsks_c_yasumi.h"
+#include "scenes/tsks_sc_ode.h"
 #include "support/png_read.h"
 #include "support/sample_run.h"
 #include "windows/item_win.h"
@@ -130,6 +133,31 @@ class PlayThrough : public PlayDriver {
     Choose(560, 300, 0);
     ASSERT_TRUE(Go([] { return HubState() == 1537; }, 900)) << HubState();
   }
+  static int OutingState() { return TaskState(Tsks_sc_ode::kCode); }
+  static bool Choosing() { return OutingState() == Tsks_sc_ode::kChoosing || OutingState() == Tsks_sc_ode::kHovering; }
+  // "跟女兒外出", a click on the place's icon, its visit, and the go-home button; the hours it took.
+  void Outing(int place) {
+    const int hour = cCalendar->GetHour();
+    ASSERT_NO_FATAL_FAILURE(Holiday(1));
+    ASSERT_TRUE(Go(Choosing, 600)) << OutingState();
+    Rest(5);
+    BaseSpot* spot = nullptr;
+    ASSERT_EQ(cSpotMan->SearchSpot(place, &spot), 0);
+    Tsks_sc_ode* ode = dynamic_cast<Tsks_sc_ode*>(FindTask(Tsks_sc_ode::kCode));
+    ASSERT_NE(ode, nullptr);
+    ClickAt(spot->X() + 16 - ode->ScrollX(), spot->Y() + 16);
+    ASSERT_TRUE(Go([] { return OutingState() == Tsks_sc_ode::kVisiting; }, 120)) << OutingState();
+    ASSERT_TRUE(Go(Choosing, 600)) << OutingState();
+    Mark("outing");
+    ClickAt(776, 32);
+    ASSERT_TRUE(Go([] { return !Task(Tsks_sc_ode::kCode); }, 900)) << OutingState();
+    ASSERT_TRUE(BackInLoop());
+    EXPECT_GT(cCalendar->GetHour(), hour);
+  }
+  static Tsks_task* FindTask(int code) {
+    Tsks_task* t = nullptr;
+    return cTsks && cTsks->Search(code, &t) == 0 ? t : nullptr;
+  }
   // The sample's lessons and jobs as the planner lists them.
   std::vector<int> placed_;
 };
@@ -177,8 +205,7 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
 
   std::vector<uint8_t> saved;
   int weeks = 0;
-  const int last = std::getenv("PLAY_WEEKS") ? std::atoi(std::getenv("PLAY_WEEKS")) : kWeeksToEnd + 2;
-  for (; weeks < last; ++weeks) {
+  for (; weeks < kWeeksToEnd + 2; ++weeks) {
     ASSERT_TRUE(ToSunday()) << Date() << " week " << weeks;
     if (Task(0x07)) break;
     switch (weeks) {
@@ -212,25 +239,27 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
         ASSERT_NO_FATAL_FAILURE(ContinueFrom(2));
         EXPECT_EQ(FirstDifference(SaveGameBytes(), saved), "same");
         break;
+      case 5:  // an outing: the park, then home by the button of the left screen
+        ASSERT_NO_FATAL_FAILURE(Outing(1));
+        break;
       default: break;
     }
     if (weeks == 100) Mark("week 100");
-    if (weeks % 10 == 0) std::fprintf(stderr, "week %d %s tick %ld\n", weeks, Date().c_str(), AppLoopTicks());
+    if (weeks % 50 == 0) std::fprintf(stderr, "week %d %s tick %ld\n", weeks, Date().c_str(), AppLoopTicks());
     ASSERT_NO_FATAL_FAILURE(RestOnSunday());
   }
-  if (!std::getenv("PLAY_WEEKS")) {
-    EXPECT_EQ(weeks, kWeeksToEnd);
-    EXPECT_EQ(Date(), "2009-04-05");
-    // The ending's picture: opened in the album as it is shown, then fully in after its fade.
-    ASSERT_TRUE(Go([] { return cGalleryMan->IsOpen(3001) == 1; }, 3000));
-    Rest(28);
-    Mark("ending picture");
-    EXPECT_EQ(marks["ending picture"].pixels[300 * 800 + 400] & 0xFFFFFF, 0x8060A0u);
-    ASSERT_TRUE(Go([] { return Task(0x01); }, 3000));  // the ending goes back to the logo
-    Rest(30);
-    Mark("logo after the ending");
-    EXPECT_TRUE(EnvSettings.progress & kProgressEnding);
-  }
+  EXPECT_EQ(weeks, kWeeksToEnd);
+  EXPECT_EQ(Date(), "2009-04-05");
+  // The ending's picture: opened in the album as it is shown, then fully in after its fade.
+  ASSERT_TRUE(Go([] { return cGalleryMan->IsOpen(3001) == 1; }, 3000));
+  Rest(28);
+  Mark("ending picture");
+  EXPECT_EQ(marks["ending picture"].pixels[300 * 800 + 400] & 0xFFFFFF, 0x8060A0u);
+  ASSERT_TRUE(Go([] { return Task(0x01); }, 3000));  // the ending goes back to the logo
+  Rest(30);
+  Mark("logo after the ending");
+  EXPECT_TRUE(EnvSettings.progress & kProgressEnding);
+  EXPECT_EQ(cGalleryMan->IsOpen(3001), 1);
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].CaptionUtf8() << ": " << boxes.boxes[0].TextUtf8();
   const long ticks = AppLoopTicks();
   Stop();
@@ -267,7 +296,7 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
   ASSERT_GE(road.size(), expected_road.size()) << program.log.substr(0, 4000);
   EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + static_cast<long>(expected_road.size())),
             expected_road);
-  for (const char* later : {"1023h Tsks_sc_scdl", "1026h Tsks_sc_useitem", "1028h Tsks_sc_sysmenu",
+  for (const char* later : {"1023h Tsks_sc_scdl", "1026h Tsks_sc_useitem", "1028h Tsks_sc_sysmenu", "102Bh Tsks_sc_ode",
                             "1040h Tsks_sc_file", "0024h Tsks_c_continue", "0007h Tsks_c_ending"})
     EXPECT_NE(std::find(road.begin(), road.end(), later), road.end()) << later;
   // The same frames at the named points, the same saves and the same settings file at the end.

@@ -1,5 +1,6 @@
 // The whole-game replay timed tick by tick: the play-through test run once to write down its input
-// (the scripted input of a whole game, logo to ending), then that input replayed in-process on the
+// (the scripted input of a whole game, logo to ending; or the file PLAY_INPUT names), then that
+// input replayed in-process on the
 // sample game under the fixed step as the program's loop runs it, with each frame step timed and put
 // down to the scenes that were running. Prints the median, the 99th percentile and the longest ticks
 // (with their scenes, and whether the scene changed in that tick), the figures per scene, and the
@@ -56,14 +57,19 @@ struct Folder {
       error = "the sample game did not build";
       return;
     }
-    // The play-through test writes the input it played down when asked to.
-    const fs::path in = dir / "input.txt";
-    const std::string cmd = "PLAY_INPUT_OUT='" + in.string() + "' '" + CV5_BUILD_DIR +
-                            "/tests/test_play' --gtest_filter='PlayThrough.*' > '" + (dir / "test.log").string() +
-                            "' 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
-      error = "the play-through test failed (see " + (dir / "test.log").string() + ")";
-      return;
+    // The play-through test writes the input it played down when asked to; PLAY_INPUT names an
+    // input written down before (by the test of another build) to replay instead.
+    fs::path in = dir / "input.txt";
+    if (const char* given = std::getenv("PLAY_INPUT"))
+      in = given;
+    else {
+      const std::string cmd = "PLAY_INPUT_OUT='" + in.string() + "' '" + CV5_BUILD_DIR +
+                              "/tests/test_play' --gtest_filter='PlayThrough.*' > '" + (dir / "test.log").string() +
+                              "' 2>&1";
+      if (std::system(cmd.c_str()) != 0) {
+        error = "the play-through test failed (see " + (dir / "test.log").string() + ")";
+        return;
+      }
     }
     std::ifstream f(in);
     std::stringstream text;

@@ -254,7 +254,14 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
   ASSERT_TRUE(Go([] { return cGalleryMan->IsOpen(3001) == 1; }, 3000));
   Rest(28);
   Mark("ending picture");
-  EXPECT_EQ(marks["ending picture"].pixels[300 * 800 + 400] & 0xFFFFFF, 0x8060A0u);
+  // Coming in from black (the fade-out follows at once, the wait being skipped): each channel at
+  // least three quarters of the picture's and at most all of it.
+  const uint32_t shown = marks["ending picture"].pixels[300 * 800 + 400];
+  for (int shift : {16, 8, 0}) {
+    const uint32_t want = 0x8060A0u >> shift & 0xFF, got = shown >> shift & 0xFF;
+    EXPECT_GE(got * 4, want * 3) << std::hex << shown;
+    EXPECT_LE(got, want) << std::hex << shown;
+  }
   ASSERT_TRUE(Go([] { return Task(0x01); }, 3000));  // the ending goes back to the logo
   Rest(30);
   Mark("logo after the ending");

@@ -41,6 +41,25 @@ std::unique_ptr<Panel> MakePanel(int32_t texture, Args... args) {
   if (p->Create(texture, args...) != 0) return nullptr;
   return p;
 }
+
+// Steps a panel until it decides, its answers going to `out`; the panel goes then. A missing panel
+// counts as decided at once.
+template <class Panel, class... Out>
+bool Decided(std::unique_ptr<Panel>& panel, Out*... out) {
+  if (panel && panel->Main(out...) != kInpSelDecided) return false;
+  panel.reset();
+  return true;
+}
+
+// Decided for a panel with one answer: the answer goes to `out`, or `missing` without a panel.
+template <class Panel>
+bool Chosen(std::unique_ptr<Panel>& panel, int* out, int missing) {
+  int value = 0;
+  const bool present = panel != nullptr;
+  if (!Decided(panel, &value)) return false;
+  *out = present ? value : missing;
+  return true;
+}
 }  // namespace
 
 Tsks_c_inpcube::Tsks_c_inpcube() = default;
@@ -67,6 +86,18 @@ void Tsks_c_inpcube::Refuse(int32_t step, int32_t retry) {
   state = 10240;
 }
 
+template <class Panel, class... Args>
+void Tsks_c_inpcube::OpenPanel(std::unique_ptr<Panel>& panel, Args... args) {
+  panel = MakePanel<Panel>(panel_tex_, args...);
+  ++state;
+}
+
+template <class Panel, class... Args>
+void Tsks_c_inpcube::Ask(int32_t step, std::unique_ptr<Panel>& panel, Args... args) {
+  Present(step);
+  OpenPanel(panel, args...);
+}
+
 // Takes the name once the entry panel has decided; the panel goes. A missing panel gives an empty name.
 bool Tsks_c_inpcube::NameStep(char* out) {
   if (strings_panel_ && strings_panel_->Main() != kInpSelDecided) return false;
@@ -84,6 +115,24 @@ void Tsks_c_inpcube::FadeOverlay(int delta) {
   if (SPRgetPtr(overlay_, &s) != 0 || !s) return;
   s->alpha = std::clamp(s->alpha + delta, 0, 255);
 }
+
+bool Tsks_c_inpcube::FadeStep(int delta) {
+  SprRec* s = nullptr;
+  if (SPRgetPtr(overlay_, &s) == 0 && s && (delta > 0 ? s->alpha + delta < 255 : s->alpha + delta > 0)) {
+    s->alpha += delta;
+    return false;
+  }
+  FadeOverlay(delta > 0 ? 255 : -255);
+  return true;
+}
+
+void Tsks_c_inpcube::PresentWithTalk(int32_t step) {
+  Present(step);
+  ScenePoke(kCellTalk, 100);
+  ++state;
+}
+
+bool Tsks_c_inpcube::TalkOver() const { return ScenePeek(kCellTalk) <= 0; }
 
 void Tsks_c_inpcube::OpenReview() {
   if (check_panel_) return;
@@ -139,7 +188,6 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
   // A device restore redraws the review sheet while it shows.
   if (App.ScreenChanged && check_panel_ && (state == 4097 || state == 4098 || state == 4352 || state == 4354))
     check_panel_->Draw();
-  int value = 0;
   switch (state) {
     case 0: {
       state2 = -1;
@@ -165,16 +213,9 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       if (cRoomScene && cRoomScene->IsBusy() == 1) return 0;
       state = 17;
       [[fallthrough]];
-    case 17: {
-      SprRec* s = nullptr;
-      if (SPRgetPtr(overlay_, &s) == 0 && s && s->alpha + kFade < 255) {
-        s->alpha += kFade;
-        return 0;
-      }
-      FadeOverlay(255);
-      state = 240;
+    case 17:
+      if (FadeStep(kFade)) state = 240;
       return 0;
-    }
 
     case 240:
       Present(kIntro);
@@ -184,24 +225,13 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       if (CellClear(kCellStep)) state = 256;
       return 0;
 
-    case 256:
-      Present(kSex);
-      sex_panel_ = MakePanel<InpSelSex>(panel_tex_);
-      state = 257;
-      return 0;
+    case 256: Ask(kSex, sex_panel_); return 0;
     case 257:
-      if (sex_panel_ && sex_panel_->Main(&value) != kInpSelDecided) return 0;
-      parent_sex_ = sex_panel_ ? value : 0;
-      sex_panel_.reset();
-      state = 258;
+      if (Chosen(sex_panel_, &parent_sex_, 0)) state = 258;
       return 0;
     case 258: Next(512); return 0;
 
-    case 512:
-      Present(kFamily);
-      strings_panel_ = MakePanel<InpSelStrings>(panel_tex_, InpSelStrings::kFamilyName);
-      state = 513;
-      return 0;
+    case 512: Ask(kFamily, strings_panel_, InpSelStrings::kFamilyName); return 0;
     case 513:
       if (NameStep(family_)) state = 514;
       return 0;
@@ -217,11 +247,7 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       Next(768);
       return 0;
 
-    case 768:
-      Present(kParentName);
-      strings_panel_ = MakePanel<InpSelStrings>(panel_tex_, InpSelStrings::kGivenName);
-      state = 769;
-      return 0;
+    case 768: Ask(kParentName, strings_panel_, InpSelStrings::kGivenName); return 0;
     case 769:
       if (NameStep(parent_)) state = 770;
       return 0;
@@ -232,41 +258,22 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
         Next(1024);
       return 0;
 
-    case 1024:
-      Present(kParentBirthday);
-      birthday_panel_ = MakePanel<InpSelBirthday>(panel_tex_);
-      state = 1025;
-      return 0;
+    case 1024: Ask(kParentBirthday, birthday_panel_); return 0;
     case 1025:
-      if (birthday_panel_ && birthday_panel_->Main(&parent_month_, &parent_day_) != kInpSelDecided) return 0;
-      birthday_panel_.reset();
-      state = 1026;
+      if (Decided(birthday_panel_, &parent_month_, &parent_day_)) state = 1026;
       return 0;
     case 1026: Next(1280); return 0;
 
-    case 1280:
-      Present(kParentBlood);
-      ScenePoke(kCellTalk, 100);
-      state = 1281;
-      return 0;
+    case 1280: PresentWithTalk(kParentBlood); return 0;
     case 1281:
-      if (ScenePeek(kCellTalk) > 0) return 0;
-      blood_panel_ = MakePanel<InpSelBlood>(panel_tex_);
-      state = 1282;
+      if (TalkOver()) OpenPanel(blood_panel_);
       return 0;
     case 1282:
-      if (blood_panel_ && blood_panel_->Main(&value) != kInpSelDecided) return 0;
-      parent_blood_ = blood_panel_ ? value : 0;
-      blood_panel_.reset();
-      state = 1283;
+      if (Chosen(blood_panel_, &parent_blood_, 0)) state = 1283;
       return 0;
     case 1283: Next(1536); return 0;
 
-    case 1536:
-      Present(kDaughterName);
-      strings_panel_ = MakePanel<InpSelStrings>(panel_tex_, InpSelStrings::kGivenName);
-      state = 1537;
-      return 0;
+    case 1536: Ask(kDaughterName, strings_panel_, InpSelStrings::kGivenName); return 0;
     case 1537:
       if (NameStep(daughter_)) state = 1538;
       return 0;
@@ -284,65 +291,39 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       if (CellClear(kCellStep)) Next(1792);
       return 0;
 
-    case 1792:
-      Present(kDaughterBirthday);
-      birthday_panel_ = MakePanel<InpSelBirthday>(panel_tex_);
-      state = 1793;
-      return 0;
+    case 1792: Ask(kDaughterBirthday, birthday_panel_); return 0;
     case 1793:
-      if (birthday_panel_ && birthday_panel_->Main(&daughter_month_, &daughter_day_) != kInpSelDecided) return 0;
-      birthday_panel_.reset();
-      state = 1794;
+      if (Decided(birthday_panel_, &daughter_month_, &daughter_day_)) state = 1794;
       return 0;
     case 1794: Next(2048); return 0;
 
-    case 2048:
-      Present(kDaughterBlood);
-      ScenePoke(kCellTalk, 100);
-      state = 2049;
-      return 0;
+    case 2048: PresentWithTalk(kDaughterBlood); return 0;
     case 2049:
-      if (ScenePeek(kCellTalk) > 0) return 0;
-      blood_panel_ = MakePanel<InpSelBlood>(panel_tex_);
-      state = 2050;
+      if (TalkOver()) OpenPanel(blood_panel_);
       return 0;
     case 2050:
-      if (blood_panel_ && blood_panel_->Main(&value) != kInpSelDecided) return 0;
-      daughter_blood_ = blood_panel_ ? value : 0;
-      blood_panel_.reset();
-      state = 2051;
+      if (Chosen(blood_panel_, &daughter_blood_, 0)) state = 2051;
       return 0;
     case 2051:
       if (cWinMan && cWinMan->IsBusy() == 1) return 0;
       Next(2304);
       return 0;
 
-    case 2304:
-      Present(kJob);
-      job_panel_ = MakePanel<InpSelJob>(panel_tex_);
-      state = 2305;
-      return 0;
+    case 2304: Ask(kJob, job_panel_); return 0;
     case 2305:
       if (!CellClear(kCellStep)) return 0;
       if (job_panel_) job_panel_->enabled = 1;
       state = 2306;
       return 0;
     case 2306:
-      if (job_panel_ && job_panel_->Main(&value) != kInpSelDecided) return 0;
-      job_ = job_panel_ ? value : 1;
-      job_panel_.reset();
-      state = 2307;
+      if (Chosen(job_panel_, &job_, 1)) state = 2307;
       return 0;
     case 2307:
       if (cCharaMan) cCharaMan->Parent().SetJobCategory(job_);
       Next(2560);
       return 0;
 
-    case 2560:
-      Present(kJobName);
-      strings_panel_ = MakePanel<InpSelStrings>(panel_tex_, InpSelStrings::kJobName);
-      state = 2561;
-      return 0;
+    case 2560: Ask(kJobName, strings_panel_, InpSelStrings::kJobName); return 0;
     case 2561:  // the job name is not tested for refused words
       if (NameStep(job_name_)) state = 2562;
       return 0;
@@ -406,16 +387,9 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       Commit();
       state = 32;
       return 0;
-    case 32: {
-      SprRec* s = nullptr;
-      if (SPRgetPtr(overlay_, &s) == 0 && s && s->alpha - kFade > 0) {
-        s->alpha -= kFade;
-        return 0;
-      }
-      FadeOverlay(-255);
-      state = 33;
+    case 32:
+      if (FadeStep(-kFade)) state = 33;
       return 0;
-    }
     case 33: state = kFinishing; return 0;
     default: return FinishTo(scheduler, 0x1D);
   }

@@ -53,10 +53,21 @@ class Tsks_c_inpcube : public SceneTask {
   void Present(int32_t step);
   void Next(int32_t first_pass_state) { state = state2 == -1 ? first_pass_state : state2; }
   void Refuse(int32_t step, int32_t retry);
+  // Makes `panel` on the panel sheet (empty when it could not be made) and moves to the next state.
+  template <class Panel, class... Args>
+  void OpenPanel(std::unique_ptr<Panel>& panel, Args... args);
+  // Presents a step and opens its panel.
+  template <class Panel, class... Args>
+  void Ask(int32_t step, std::unique_ptr<Panel>& panel, Args... args);
+  // Presents a step whose words come before its panel (the talk cell is set) and moves on.
+  void PresentWithTalk(int32_t step);
+  bool TalkOver() const;
   bool NameStep(char* out);  // steps the name entry; true once a name has been taken
   void OpenReview();
   void Commit();
   void FadeOverlay(int delta);
+  // One frame of the overlay's fade (delta > 0: in); true once it is fully shown or gone.
+  bool FadeStep(int delta);
 
   int32_t panel_tex_ = 0;
   int32_t overlay_ = 0;

@@ -2,6 +2,8 @@
 // windows, the title request and the quit with its confirmation.
 #include "scenes/tsks_sc_sysmenu.h"
 
+#include <initializer_list>
+
 #include "core/app.h"
 #include "core/task_registry.h"
 #include "core/tsks.h"
@@ -10,6 +12,30 @@
 #include "scenes/hub_link.h"
 
 CV5_TASK_FACTORY(Tsks_sc_sysmenu)
+
+namespace {
+
+struct MenuEntry {
+  int id;
+  const char* text;
+};
+
+// Opens a command menu with a row for each entry; a menu that did not open stays empty.
+void OpenMenu(SceneMenu& menu, int title_type, const char* title, std::initializer_list<MenuEntry> entries) {
+  if (!menu.OpenCommands(0, 0, static_cast<int>(entries.size()), title_type, title)) return;
+  for (const MenuEntry& e : entries) menu.Add(e.id, e.text);
+}
+
+// An open menu's answer: 0 while nothing is chosen, else the result code with the value in
+// `choice`; the menu closes once it answers.
+int32_t Answer(SceneMenu& menu, int* choice) {
+  int32_t code = 0;
+  *choice = menu.Poll(&code);
+  if (code != 0) menu.Close();
+  return code;
+}
+
+}  // namespace
 
 int Tsks_sc_sysmenu::SetArgument(int32_t value) {
   argument_ = value;
@@ -43,7 +69,7 @@ int Tsks_sc_sysmenu::StartFile(int mode) {
 
 int Tsks_sc_sysmenu::Main(Tsks*) {
   ReadInput();
-  int32_t code = 0;
+  int v = 0;
   switch (state) {
     case kStart:
       BeginHome();
@@ -56,20 +82,18 @@ int Tsks_sc_sysmenu::Main(Tsks*) {
       state = kMenu;
       [[fallthrough]];
     case kMenu:
-      if (menu_.OpenCommands(0, 0, 5, 1, B5("系統選項"))) {
-        menu_.Add(kSave, B5("保存"));
-        menu_.Add(kLoad, B5("讀取"));
-        menu_.Add(kSettings, B5("環境設定"));
-        menu_.Add(kTitle, B5("回到標題"));
-        menu_.Add(kQuit, B5("結束遊戲"));
-      }
+      OpenMenu(menu_, 1, B5("系統選項"),
+               {{kSave, B5("保存")},
+                {kLoad, B5("讀取")},
+                {kSettings, B5("環境設定")},
+                {kTitle, B5("回到標題")},
+                {kQuit, B5("結束遊戲")}});
       state = kMenuWait;
       return 0;
     case kMenuWait: {
       if (CloseRequested() || !menu_.IsOpen()) return Finish();
-      const int v = menu_.Poll(&code);
+      const int32_t code = Answer(menu_, &v);
       if (code == 0) return 0;
-      menu_.Close();
       if (code == kWinResCancelled) return Finish();
       switch (v) {
         case kSave: return StartFile(0);
@@ -99,17 +123,13 @@ int Tsks_sc_sysmenu::Main(Tsks*) {
       return 0;
     }
     case kSettingsMenu:
-      if (menu_.OpenCommands(0, 0, 2, 2, B5("環境設定"))) {
-        menu_.Add(kSound, B5("聲音設定"));
-        menu_.Add(kDisplay, B5("顯示模式設定"));
-      }
+      OpenMenu(menu_, 2, B5("環境設定"), {{kSound, B5("聲音設定")}, {kDisplay, B5("顯示模式設定")}});
       state = kSettingsWait;
       return 0;
     case kSettingsWait: {
       if (CloseRequested() || !menu_.IsOpen()) return Finish();
-      const int v = menu_.Poll(&code);
+      const int32_t code = Answer(menu_, &v);
       if (code == 0) return 0;
-      menu_.Close();
       if (code == kWinResDecided && (v == kSound || v == kDisplay)) {
         OpenWindow(v == kSound ? WinKind::ConfSndWin : WinKind::ConfDispWin);
         state = kSettingsWindow;

@@ -86,6 +86,15 @@ WMpartsList& BaseWin::MakeParts() {
   return *parts_;
 }
 
+void BaseWin::OpenFixed(int x, int y, int w, int h) {
+  state_ = kWinOpening;
+  x_ = x;
+  y_ = y;
+  w_ = w;
+  h_ = h;
+  draggable_ = can_fold_ = 0;
+}
+
 // ---- StdWin
 
 int StdWin::Main(WinInput& in) {
@@ -139,6 +148,12 @@ int StdWin::SetDepth(int depth) {
   // Frames first, then the parts, so that within the layer the parts stay on top of the frame.
   for (Owned& o : sprites_) o.sprite->SetLayer(depth);
   if (parts_) parts_->SetPriorityAll(depth);
+  return 0;
+}
+
+int StdWin::SetActive(int flag) {
+  if (active_policy_ == ActivePolicy::EnableParts) return BaseWin::SetActive(flag);
+  active_ = flag;
   return 0;
 }
 

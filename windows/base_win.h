@@ -52,6 +52,8 @@ class BaseWin {
  protected:
   // Creates the parts list (once) for this window's handle.
   WMpartsList& MakeParts();
+  // Starts the opening of a window that neither drags nor folds, over the given rectangle.
+  void OpenFixed(int x, int y, int w, int h);
 
   int32_t handle_ = 0;
   int kind_ = 0;
@@ -78,12 +80,16 @@ class StdWin : public BaseWin {
   int Main(WinInput& in) override;
   int Move(int x, int y) override;
   int SetDepth(int depth) override;
+  int SetActive(int flag) override;
   int ToggleFold() override;
 
  protected:
   // How Move treats the window: the base moves only the parts; kinds with frame sprites move them
   // too; a few kinds also store the new position.
   enum class MovePolicy { PartsOnly, SpritesAndParts, StoreAndMoveAll };
+  // How SetActive treats the parts: the base enables or disables them with the window; some kinds
+  // only store the flag and leave their parts as they are.
+  enum class ActivePolicy { EnableParts, FlagOnly };
 
   // Hooks. OnOpening/OnClosing return true when their animation is over (default: at once; the
   // opening shows the owned sprites).
@@ -104,6 +110,7 @@ class StdWin : public BaseWin {
   // opening ends.
   WinSprite& AddSprite(int pieces, bool body = false, int dx = 0, int dy = 0);
   void SetMovePolicy(MovePolicy p) { move_policy_ = p; }
+  void SetActivePolicy(ActivePolicy p) { active_policy_ = p; }
   // Folding keeps the top `height` pixels: parts whose offset lies below are hidden.
   void SetFoldHeight(int height) { fold_height_ = height; }
 
@@ -120,6 +127,7 @@ class StdWin : public BaseWin {
   };
   std::vector<Owned> sprites_;
   MovePolicy move_policy_ = MovePolicy::SpritesAndParts;
+  ActivePolicy active_policy_ = ActivePolicy::EnableParts;
   int fold_height_ = 32;
   int unfolded_h_ = 0;
 };

@@ -24,12 +24,8 @@ GalWin* BgmListWin::Album() const {
 
 int BgmListWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  SetActivePolicy(ActivePolicy::FlagOnly);
+  OpenFixed(kX, kY, kW, kH);
   GalWin* album = Album();
   tex_ = album ? album->GetTexture() : 0;
 
@@ -62,11 +58,6 @@ int BgmListWin::Open(WinOpenParam& param) {
 
 int BgmListWin::Move(int x, int y) {
   if (sprite_) sprite_->MoveTo(x, y);
-  return 0;
-}
-
-int BgmListWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

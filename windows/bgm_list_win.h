@@ -15,7 +15,6 @@ class BgmListWin : public StdWin {
 
   int Open(WinOpenParam& param) override;
   int Move(int x, int y) override;
-  int SetActive(int flag) override;
   int Restore() override { return Refresh(); }
 
   int Refresh();

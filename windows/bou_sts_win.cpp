@@ -9,6 +9,7 @@
 #include "model/musume_codes.h"
 #include "platform/big5.h"
 #include "windows/adv_textures.h"
+#include "windows/win_daughter.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
 #include "windows/win_sprite.h"
@@ -54,12 +55,7 @@ void SetButtonImage(WMparts_ImageButton& b, int src_x) {
 
 int BouStsWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, kY, kW, kH);
   SetMovePolicy(MovePolicy::SpritesAndParts);
   sheet_ = AdvBoukenTexture();
   frame_ = &AddSprite(1);
@@ -106,14 +102,7 @@ int BouStsWin::Open(WinOpenParam& p) {
   return 0;
 }
 
-void BouStsWin::DrawName() {
-  auto* name = parts_ ? parts_->Find<WMparts_StaticText>(kNameId) : nullptr;
-  if (!name) return;
-  name->Fill(nullptr);
-  char given[64] = {};
-  if (cMusume) cMusume->GetGivenName(given);
-  name->SetText(0, 0, given);
-}
+void BouStsWin::DrawName() { DrawDaughterGivenName(parts_.get(), kNameId); }
 
 int BouStsWin::Refresh() {
   if (!parts_) return 0;

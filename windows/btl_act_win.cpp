@@ -48,12 +48,7 @@ bool HasBattleItem() {
 
 int BtlActWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  can_fold_ = draggable_ = 0;
+  OpenFixed(kX, kY, kW, kH);
   SetMovePolicy(MovePolicy::PartsOnly);
   tex_ = AdvBattleTexture();
   WMpartsList& parts = MakeParts();

@@ -14,12 +14,7 @@ constexpr TpxColor kBlack{255, 0, 0, 0};
 void BtlPanelWin::OpenPanel(const WinOpenParam& p, int x, int y, int w, int h, int pieces, int label_w,
                             const std::string& name, const std::array<int, kGauges>& codes) {
   SetOpenParam(p);
-  state_ = kWinOpening;
-  x_ = x;
-  y_ = y;
-  w_ = w;
-  h_ = h;
-  can_fold_ = draggable_ = 0;
+  OpenFixed(x, y, w, h);
   tex_ = AdvBattleTexture();
   name_ = name;
   frame_ = &AddSprite(pieces);

@@ -38,12 +38,8 @@ std::span<const int> BtlParaWin::PageIds(int page) {
 
 int BtlParaWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  SetActivePolicy(ActivePolicy::FlagOnly);
+  OpenFixed(kX, kY, kW, kH);
   page_ = p.mode == kSkills ? kSkills : kParams;
   // The frame and the highlight move with the parts, so that nothing is left behind after a move.
   SetMovePolicy(MovePolicy::SpritesAndParts);
@@ -116,11 +112,6 @@ int BtlParaWin::Highlight(int code) {
     }
   highlight_->Piece(0) = {0, 0, IconTex(), 448, 0, 0, 0};
   return 0xFFFF;
-}
-
-int BtlParaWin::SetActive(int flag) {
-  active_ = flag;
-  return 0;
 }
 
 int BtlParaWin::Restore() {

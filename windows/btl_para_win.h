@@ -34,7 +34,6 @@ class BtlParaWin : public StdWin {
   }};
 
   int Open(WinOpenParam& p) override;
-  int SetActive(int flag) override;
   int Restore() override;
 
   // Shows the current page.

@@ -13,6 +13,7 @@
 #include "platform/big5.h"
 #include "script/meve_sys.h"
 #include "windows/adv_textures.h"
+#include "windows/win_daughter.h"
 #include "windows/win_kinds.h"
 #include "windows/win_text_texture.h"
 #include "windows/wm_buttons.h"
@@ -36,12 +37,6 @@ int Level(int code) {
   int level = 0;
   if (const Skill* s = DaughterSkill()) s->Get(code, &level, nullptr);
   return level;
-}
-
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
 }
 
 int WorkCell(int cell) {
@@ -73,12 +68,8 @@ const char* PerformanceName(int code) {
 
 int BtlSubSelWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kRowH;
-  can_fold_ = draggable_ = 0;
+  SetActivePolicy(ActivePolicy::FlagOnly);
+  OpenFixed(kX, kY, kW, kRowH);
   SetMovePolicy(MovePolicy::PartsOnly);
   tex_ = AdvBattleTexture();
   WMpartsList& parts = MakeParts();
@@ -133,7 +124,10 @@ int BtlSubSelWin::SetMode(int mode) {
       if (Level(mp::kSpokenSpells) >= 5) add(2);
       break;
     case kEscape:
-      add(WorkCell(0) == 100 || Param(mp::kFightingSpirit) < 3 * Param(mp::kEnemyFightingSpirit) ? 1 : 2);
+      add(WorkCell(0) == 100 ||
+                  DaughterParamValue(mp::kFightingSpirit) < 3 * DaughterParamValue(mp::kEnemyFightingSpirit)
+              ? 1
+              : 2);
       break;
     default: break;
   }

@@ -17,10 +17,6 @@ class BtlSubSelWin : public BtlSlideWin {
 
   // The block's mode fills the list.
   int Open(WinOpenParam& param) override;
-  int SetActive(int flag) override {
-    active_ = flag;
-    return 0;
-  }
 
   // Fills the entries for a mode, sizes the window and its scroll bar to them and draws the rows.
   int SetMode(int mode);

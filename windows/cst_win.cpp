@@ -9,6 +9,7 @@
 #include "core/tpx.h"
 #include "core/tpx_load.h"
 #include "model/musume.h"
+#include "windows/win_daughter.h"
 #include "windows/win_kinds.h"
 #include "windows/win_sprite.h"
 #include "windows/wm_parts.h"
@@ -200,14 +201,7 @@ int CstWin::ToggleFold() {
   return 0;
 }
 
-void CstWin::DrawName() {
-  auto* name = parts_ ? parts_->Find<WMparts_StaticText>(kNameId) : nullptr;
-  if (!name) return;
-  name->Fill(nullptr);
-  char given[64] = {};
-  if (cMusume) cMusume->GetGivenName(given);
-  name->SetText(0, 0, given);
-}
+void CstWin::DrawName() { DrawDaughterGivenName(parts_.get(), kNameId); }
 
 void CstWin::SetAgeIcon() {
   int age = 0;

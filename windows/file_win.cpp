@@ -59,12 +59,9 @@ FileWin::FileWin() = default;
 
 int FileWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
+  SetActivePolicy(ActivePolicy::FlagOnly);
   tex_.Load("data");  // the pool has reported a failure
-  state_ = kWinOpening;
-  x_ = y_ = 0;
-  w_ = 800;
-  h_ = 600;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(0, 0, 800, 600);
   active_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);
   mode_ = param.mode;
@@ -108,11 +105,6 @@ int FileWin::Open(WinOpenParam& param) {
       b->SetSelected(0);
     }
   ShowPage();
-  return 0;
-}
-
-int FileWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

@@ -19,7 +19,6 @@ class FileWin : public StdWin {
   FileWin();
 
   int Open(WinOpenParam& param) override;
-  int SetActive(int flag) override;
   int32_t GetTexture() const override { return tex_; }
   int Restore() override;
 

@@ -12,11 +12,7 @@ FullWin::~FullWin() = default;
 
 int FullWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
-  state_ = kWinOpening;
-  x_ = y_ = 0;
-  w_ = 800;
-  h_ = 600;
-  can_fold_ = 0;
+  OpenFixed(0, 0, 800, 600);
   veil_.Create(depth_, 0, 0, 1);
   veil_.Piece(0) = {0, 0, param.value, 0, 0, 800, 600};
   if (SprRec* r = veil_.Rec()) r->alpha = kAlpha;
@@ -90,11 +86,6 @@ int FullWin::SetDepth(int depth) {
   if (depth == depth_) return 0;
   depth_ = depth;
   veil_.SetLayer(depth);
-  return 0;
-}
-
-int FullWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

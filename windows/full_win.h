@@ -21,7 +21,6 @@ class FullWin : public BaseWin {
   int Main(WinInput& in) override;
   int Move(int x, int y) override;
   int SetDepth(int depth) override;
-  int SetActive(int flag) override;
 
   int Alpha() const;
   const WinSprite& Veil() const { return veil_; }

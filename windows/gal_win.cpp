@@ -71,13 +71,9 @@ int GalWin::LoadBgmList() {
 
 int GalWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
+  SetActivePolicy(ActivePolicy::FlagOnly);
   tex_.Load("win_gal1");  // the pool has reported a failure
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, kY, kW, kH);
 
   frame_ = &AddSprite(4 + kTiles);
   frame_->Piece(0) = {0, 0, tex_, 0, 0, 752, 32};
@@ -160,11 +156,6 @@ int GalWin::SetDepth(int depth) {
   if (frame_) frame_->SetLayer(depth);
   if (parts_) parts_->SetPriorityAll(depth);
   if (pictures_) pictures_->SetLayer(depth);
-  return 0;
-}
-
-int GalWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

@@ -32,7 +32,6 @@ class GalWin : public StdWin {
   int Open(WinOpenParam& param) override;
   int Move(int x, int y) override;
   int SetDepth(int depth) override;
-  int SetActive(int flag) override;
   int Restore() override;
   int32_t GetTexture() const override { return tex_; }
 

@@ -16,6 +16,7 @@
 #include "model/sch_man.h"
 #include "platform/big5.h"
 #include "windows/win_day_icons.h"
+#include "windows/win_format.h"
 #include "windows/win_kinds.h"
 #include "windows/win_layout.h"
 #include "windows/win_sprite.h"
@@ -53,12 +54,6 @@ constexpr int kNoPhotoX = 400, kNoPhotoY = 168;
 
 // The icon places of a day cell, from its origin.
 constexpr int kIconPlaces[4][2] = {{2, 48}, {26, 48}, {26, 24}, {2, 24}};
-
-std::string Format(const char* big5_format, auto... args) {
-  char buf[192];
-  std::snprintf(buf, sizeof buf, big5_format, args...);
-  return buf;
-}
 
 SprPart Piece(int x, int y, int32_t tex, int sx, int sy, int w, int h) { return {x, y, tex, sx, sy, w, h}; }
 
@@ -295,11 +290,11 @@ void GntWin::DrawPeople() {
     f->GetBirthday(&month, &day);
     f->GetBloodName(blood);
     f->GetSeizaName(seiza);
-    t->SetText(176, 0, Format("%s %s", f->FamilyName(), f->GivenName()).c_str());
-    t->SetText(312, 0, Format(B5("%d歲"), age).c_str());
-    t->SetText(l == 0 ? 216 : 224, 22, Format(B5("%2d月%2d日"), month, day).c_str());
-    t->SetText(212, 44, Format(B5("%s型"), blood).c_str());
-    t->SetText(288, 44, Format(B5("%s座"), seiza).c_str());
+    t->SetText(176, 0, WinFormat("%s %s", f->FamilyName(), f->GivenName()).c_str());
+    t->SetText(312, 0, WinFormat(B5("%d歲"), age).c_str());
+    t->SetText(l == 0 ? 216 : 224, 22, WinFormat(B5("%2d月%2d日"), month, day).c_str());
+    t->SetText(212, 44, WinFormat(B5("%s型"), blood).c_str());
+    t->SetText(288, 44, WinFormat(B5("%s座"), seiza).c_str());
     char text[512] = {};
     f->GetProfileText(text, sizeof text);
     int n = 0;
@@ -307,7 +302,7 @@ void GntWin::DrawPeople() {
   }
   if (auto* c = parts_->Find<WMparts_StaticText>(kCounterId)) {
     c->Fill(nullptr);
-    c->SetText(0, 0, Format("%d/%d", first / 3 + 1, (count - 1) / 3 + 1).c_str());
+    c->SetText(0, 0, WinFormat("%d/%d", first / 3 + 1, (count - 1) / 3 + 1).c_str());
   }
   if (auto* b = parts_->Find<WMparts_ImageButton>(kPrevPeopleId)) b->SetEnable(first - 3 >= 0 ? 1 : 0);
   if (auto* b = parts_->Find<WMparts_ImageButton>(kNextPeopleId)) b->SetEnable(first + 3 < count ? 1 : 0);

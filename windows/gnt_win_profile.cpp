@@ -12,6 +12,8 @@
 #include "model/shumi.h"
 #include "platform/big5.h"
 #include "windows/gnt_win.h"
+#include "windows/win_daughter.h"
+#include "windows/win_format.h"
 #include "windows/win_sprite.h"
 #include "windows/wm_buttons.h"
 #include "windows/wm_image_strip.h"
@@ -57,21 +59,9 @@ constexpr const char* kTendencies[9] = {
 };
 constexpr const char* kSchoolYears[8] = {"小５", "小６", "國１", "國２", "國３", "高１", "高２", "高３"};
 
-std::string Format(const char* big5_format, auto... args) {
-  char buf[192];
-  std::snprintf(buf, sizeof buf, big5_format, args...);
-  return buf;
-}
-
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 // The adjective of a personality parameter (0x300 + i), empty for a value from -1999 to 1999.
 std::string Adjective(int i) {
-  const int v = Param(mp::kLove + i);
+  const int v = DaughterParamValue(mp::kLove + i);
   const int band = v >= 8000 ? 0 : v >= 4000 ? 1 : v >= 2000 ? 2 : v > -2000 ? -1 : v > -4000 ? 3 : v > -8000 ? 4 : 5;
   return band < 0 ? std::string() : B5(kAdjectives[i][band]);
 }
@@ -80,12 +70,12 @@ std::string Adjective(int i) {
 std::string And(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
-  return Format(B5("%s且%s"), a.c_str(), b.c_str());
+  return WinFormat(B5("%s且%s"), a.c_str(), b.c_str());
 }
 
 // A hundredths value with one decimal, the whole part right-aligned in three places (eyesight is
 // never below 0.10).
-std::string OneDecimal(int v) { return Format("%3d.%1d", v / 100, v % 100 / 10); }
+std::string OneDecimal(int v) { return WinFormat("%3d.%1d", v / 100, v % 100 / 10); }
 
 }  // namespace
 
@@ -110,7 +100,7 @@ void GntWin::BuildProfile() {
     t->SetTextColor(kBlack);
   }
   if (auto* b = parts.Add<WMparts_ImageButton>(kDetailId, 328, 496)) b->SetSize(88, 24);
-  daughter_photo_.Load(Format("wgnt01%d", Param(mp::kSchoolStage)).c_str());
+  daughter_photo_.Load(WinFormat("wgnt01%d", DaughterParamValue(mp::kSchoolStage)).c_str());
   if (auto* s = parts.Add<WMparts_ImageStrip>(kPhotoId, 52, 40)) {
     s->SetCellCount(1);
     s->SetCell(0, {0, 0, daughter_photo_, 0, 0, 148, 208});
@@ -155,28 +145,29 @@ void GntWin::DrawDaughter() {
   cMusume->GetBloodName(blood);
   cMusume->GetSeizaName(seiza);
   t->SetTextColor(kBlack);
-  line(12, 0, Format(B5("%s　%s"), cMusume->FamilyName(), cMusume->GivenName()));
-  line(36, 22, Format(B5("%2d月%2d日            %2d歲"), month, day, age));
-  line(36, 44, Format(B5("%s型 　    　%s座"), blood, seiza));
-  line(0, 66, Format(B5("%d公分"), Param(mp::kHeight) / 100));
-  const int bmi = Param(mp::kBmi);
+  line(12, 0, WinFormat(B5("%s　%s"), cMusume->FamilyName(), cMusume->GivenName()));
+  line(36, 22, WinFormat(B5("%2d月%2d日            %2d歲"), month, day, age));
+  line(36, 44, WinFormat(B5("%s型 　    　%s座"), blood, seiza));
+  line(0, 66, WinFormat(B5("%d公分"), DaughterParamValue(mp::kHeight) / 100));
+  const int bmi = DaughterParamValue(mp::kBmi);
   t->SetTextColor(bmi < 14 || bmi > 24 ? kRed : kBlack);
-  line(120, 66, Format(B5("%d公斤"), Param(mp::kWeight) / 100));
+  line(120, 66, WinFormat(B5("%d公斤"), DaughterParamValue(mp::kWeight) / 100));
   t->SetTextColor(kBlack);
-  line(0, 88, OneDecimal(Param(mp::kEyesight)));
+  line(0, 88, OneDecimal(DaughterParamValue(mp::kEyesight)));
   int term = 1;
   if (cCalendar) cCalendar->GetTerm(&term);
   line(120, 88, B5(kSchoolYears[term < 1 ? 0 : term > 8 ? 7 : term - 1]));
-  const int cup = Param(mp::kCupRead);
+  const int cup = DaughterParamValue(mp::kCupRead);
   std::string cup_text = B5("ＡＡ");
   if (cup >= 1 && cup <= 9)
     cup_text = std::string(B5("ＡＢＣＤＥＦＧＨＩ")).substr(static_cast<size_t>(cup - 1) * 2, 2);
   FlagArray* flags = nullptr;
   const bool show_cup = cMusume->GetFlags(&flags) == 0 && flags && flags->Get(284) > 0;
-  const int bust = Param(mp::kBust) / 100;
-  line(36, 110, show_cup ? Format(B5("Ｂ%3d公分　（%s罩杯）"), bust, cup_text.c_str()) : Format(B5("Ｂ%3d公分"), bust));
-  line(36, 132, Format(B5("Ｗ%3d公分"), Param(mp::kWaist) / 100));
-  line(36, 154, Format(B5("Ｈ%3d公分"), Param(mp::kHips) / 100));
+  const int bust = DaughterParamValue(mp::kBust) / 100;
+  line(36, 110,
+       show_cup ? WinFormat(B5("Ｂ%3d公分　（%s罩杯）"), bust, cup_text.c_str()) : WinFormat(B5("Ｂ%3d公分"), bust));
+  line(36, 132, WinFormat(B5("Ｗ%3d公分"), DaughterParamValue(mp::kWaist) / 100));
+  line(36, 154, WinFormat(B5("Ｈ%3d公分"), DaughterParamValue(mp::kHips) / 100));
   cMusume->GetTitle(title, sizeof title);
   line(0, 176, title);
 }
@@ -200,7 +191,7 @@ void GntWin::DrawLines() {
     if (held.empty()) {
       held = name;
     } else if (held.size() + std::strlen(name) <= kPairBytes) {
-      line(row++, Format(B5("%s、%s"), held.c_str(), name));
+      line(row++, WinFormat(B5("%s、%s"), held.c_str(), name));
       held.clear();
     } else {
       line(row++, held);
@@ -248,7 +239,7 @@ void GntWin::DrawParent() {
   cOya->GetJobName(job, sizeof job);
   t->SetTextColor(kBlack);
   t->SetText(0, 0, B5("＜父母的個人資料＞"));
-  t->SetText(0, 22, Format(B5("姓名：%s　%s"), cOya->FamilyName(), cOya->GivenName()).c_str());
-  t->SetText(0, 44, Format(B5("生日：%2d月%2d日出生　%s座　%s型"), month, day, seiza, blood).c_str());
-  t->SetText(0, 66, Format(B5("職業：%s"), job).c_str());
+  t->SetText(0, 22, WinFormat(B5("姓名：%s　%s"), cOya->FamilyName(), cOya->GivenName()).c_str());
+  t->SetText(0, 44, WinFormat(B5("生日：%2d月%2d日出生　%s座　%s型"), month, day, seiza, blood).c_str());
+  t->SetText(0, 66, WinFormat(B5("職業：%s"), job).c_str());
 }

@@ -18,16 +18,12 @@ constexpr int kBottomPiece = 1, kFirstMiddle = 2;
 
 void ItemListWin::OpenList(WinOpenParam& p, int x, int y) {
   SetOpenParam(p);
+  SetActivePolicy(ActivePolicy::FlagOnly);
   rows_ = kOpenRows;
   count_ = 0;
   resizing_ = 0;
   tex_.Load(shape_.sheet);  // the pool has reported a failure; the window goes without its pictures
-  state_ = kWinOpening;
-  x_ = x;
-  y_ = y;
-  w_ = kW;
-  h_ = (rows_ + 2) * kRowH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(x, y, kW, (rows_ + 2) * kRowH);
   SetMovePolicy(MovePolicy::SpritesAndParts);
 
   frame_ = &AddSprite(kFramePieces);
@@ -90,11 +86,6 @@ void ItemListWin::Layout(int pos) {
       row->SetHidden(1);
     }
   }
-}
-
-int ItemListWin::SetActive(int flag) {
-  active_ = flag;
-  return 0;
 }
 
 bool ItemListWin::OnBeforeParts(WinInput& in) {

@@ -20,7 +20,6 @@ class ItemListWin : public StdWin {
   static constexpr int kRowX = 8, kScrollX = 304;
   static constexpr int kHandleX = 304, kHandleSize = 16;
 
-  int SetActive(int flag) override;
   int32_t GetTexture() const override { return tex_; }
   int Restore() override { return Refresh(); }
 

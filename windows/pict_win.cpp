@@ -17,11 +17,7 @@ PictWin::~PictWin() {
 
 int PictWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
-  state_ = kWinOpening;
-  x_ = y_ = 0;
-  w_ = 800;
-  h_ = 600;
-  can_fold_ = 0;
+  OpenFixed(0, 0, 800, 600);
   requested_ = param.mode;
   shown_ = 0;
   sprite_ = &AddSprite(1);
@@ -56,11 +52,6 @@ int PictWin::Update() {
 
 int PictWin::SetDepth(int depth) {
   depth_ = depth;
-  return 0;
-}
-
-int PictWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

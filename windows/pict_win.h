@@ -16,7 +16,6 @@ class PictWin : public StdWin {
   int Open(WinOpenParam& param) override;
   int Move(int, int) override { return 0; }
   int SetDepth(int depth) override;
-  int SetActive(int flag) override;
   int Restore() override { return Update(); }
 
   int Update();

@@ -30,13 +30,9 @@ int StgWin::Open(WinOpenParam& p) {
     if (cell & (1 << bit)) stages_[static_cast<size_t>(count_++)] = 2 + bit;
 
   SetOpenParam(p);
-  state_ = kWinOpening;
+  SetActivePolicy(ActivePolicy::FlagOnly);
   const int rows = std::min(count_, kPanels);
-  x_ = kX;
-  y_ = count_ == 1 ? 184 : count_ == 2 ? 116 : 48;
-  w_ = kW;
-  h_ = rows * kRowH + 16;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, count_ == 1 ? 184 : count_ == 2 ? 116 : 48, kW, rows * kRowH + 16);
   SetMovePolicy(MovePolicy::SpritesAndParts);
 
   tex_.Load("win_stg");  // a failure is reported by the pool; the window goes without its pictures
@@ -69,11 +65,6 @@ void StgWin::BuildFrame() {
     frame_->Piece(2 + k) = {0, kTopH + kRowH * k, tex_, 488, 104, row ? 8 : 0, row ? kRowH : 0};
     frame_->Piece(5 + k) = {384, kTopH + kRowH * k, tex_, 488, 208, row ? 24 : 0, row ? kRowH : 0};
   }
-}
-
-int StgWin::SetActive(int flag) {
-  active_ = flag;
-  return 0;
 }
 
 int StgWin::Rearm() {

@@ -14,7 +14,6 @@ class StgWin : public StdWin {
   static constexpr int kUnlockCell = 138;  // bits 0-3: stages 2-5 open
 
   int Open(WinOpenParam& p) override;
-  int SetActive(int flag) override;
   int32_t GetTexture() const override { return tex_; }
   int Restore() override { return Refresh(); }
 

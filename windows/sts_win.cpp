@@ -15,6 +15,8 @@
 #include "model/oya.h"
 #include "model/skill.h"
 #include "platform/big5.h"
+#include "windows/win_daughter.h"
+#include "windows/win_format.h"
 #include "windows/win_kinds.h"
 #include "windows/win_layout.h"
 #include "windows/win_man.h"
@@ -51,21 +53,9 @@ std::vector<int> ListOf(int tab) {
   return ids;
 }
 
-std::string Format(const char* big5_format, auto... args) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, big5_format, args...);
-  return buf;
-}
-
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 // A hundredths value with one decimal: "%3d.%1d".
 std::string OneDecimal(const char* big5_format, int v) {
-  return Format(big5_format, v / 100, (v < 0 ? -v : v) % 100 / 10);
+  return WinFormat(big5_format, v / 100, (v < 0 ? -v : v) % 100 / 10);
 }
 
 }  // namespace
@@ -81,12 +71,7 @@ StsWin::StsWin() {
 int StsWin::Open(WinOpenParam& p) {
   SetOpenParam(p);
   tex_.Load("win_sts");  // reported by the pool; the sheet goes without its frame
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, kY, kW, kH);
   tab_ = kAbilities;
   SetMovePolicy(MovePolicy::PartsOnly);
   frame_ = &AddSprite(9);
@@ -154,7 +139,7 @@ int StsWin::Open(WinOpenParam& p) {
 
   int money = 0;
   if (cOya) cOya->GetMoney(&money);
-  const std::string text = Format(B5("養育費  %6d元"), money);
+  const std::string text = WinFormat(B5("養育費  %6d元"), money);
   WinOpenParam label{};
   label.kind = WinKindNumber(WinKind::Info1Win);
   label.text = text.c_str();
@@ -254,11 +239,11 @@ void StsWin::DrawProfile() {
   cMusume->GetGivenName(given);
   int row = 2;
   if (std::strlen(given) + std::strlen(family) + 2 > 18) {
-    line(32, 22, Format(B5("名字　%s"), family));
-    line(32, 44, Format(B5("　　　  %s"), given));
+    line(32, 22, WinFormat(B5("名字　%s"), family));
+    line(32, 44, WinFormat(B5("　　　  %s"), given));
     row = 3;
   } else {
-    line(32, 22, Format(B5("名字　%s　%s"), family, given));
+    line(32, 22, WinFormat(B5("名字　%s　%s"), family, given));
   }
   int age = 0, month = 0, day = 0;
   char seiza[64] = {}, blood[64] = {};
@@ -266,27 +251,28 @@ void StsWin::DrawProfile() {
   cMusume->GetBirthday(&month, &day);
   cMusume->GetSeizaName(seiza);
   cMusume->GetBloodName(blood);
-  line(32, 22 * row, Format(B5("年齡　%d歲"), age));
-  line(32, 22 * (row + 1), Format(B5("生日　%2d月%2d日"), month, day));
-  line(32, 22 * (row + 2), Format(B5("星座　%s座"), seiza));
-  line(32, 22 * (row + 3), Format(B5("血型　%s型"), blood));
+  line(32, 22 * row, WinFormat(B5("年齡　%d歲"), age));
+  line(32, 22 * (row + 1), WinFormat(B5("生日　%2d月%2d日"), month, day));
+  line(32, 22 * (row + 2), WinFormat(B5("星座　%s座"), seiza));
+  line(32, 22 * (row + 3), WinFormat(B5("血型　%s型"), blood));
 
-  line(224, 22, OneDecimal(B5("身高　%3d.%1d公分"), Param(mp::kHeight)));
-  const int bmi = Param(mp::kBmi);
-  line(224, 44, OneDecimal(B5("體重　%3d.%1d公斤"), Param(mp::kWeight)), bmi <= 13 || bmi >= 25 ? kRed : kBlack);
-  line(224, 66, OneDecimal(B5("視力　%3d.%1d"), Param(mp::kEyesight)));
-  const int cup = Param(mp::kCupRead);
+  line(224, 22, OneDecimal(B5("身高　%3d.%1d公分"), DaughterParamValue(mp::kHeight)));
+  const int bmi = DaughterParamValue(mp::kBmi);
+  line(224, 44, OneDecimal(B5("體重　%3d.%1d公斤"), DaughterParamValue(mp::kWeight)),
+       bmi <= 13 || bmi >= 25 ? kRed : kBlack);
+  line(224, 66, OneDecimal(B5("視力　%3d.%1d"), DaughterParamValue(mp::kEyesight)));
+  const int cup = DaughterParamValue(mp::kCupRead);
   std::string cup_text = B5("ＡＡ");
   if (cup >= 1 && cup <= 9)
     cup_text = std::string(B5("ＡＢＣＤＥＦＧＨＩ")).substr(static_cast<size_t>(cup - 1) * 2, 2);
   FlagArray* flags = nullptr;
   const bool show_cup = cMusume->GetFlags(&flags) == 0 && flags && flags->Get(284) != 0;
-  const int bust = Param(mp::kBust) / 100;
+  const int bust = DaughterParamValue(mp::kBust) / 100;
   line(224, 110,
-       show_cup ? Format(B5("胸圍　　　%3d公分（%s罩杯）"), bust, cup_text.c_str())
-                : Format(B5("胸圍　　　%3d公分"), bust));
-  line(224, 132, Format(B5("腰圍　　　%3d公分"), Param(mp::kWaist) / 100));
-  line(224, 154, Format(B5("臀圍　　　%3d公分"), Param(mp::kHips) / 100));
+       show_cup ? WinFormat(B5("胸圍　　　%3d公分（%s罩杯）"), bust, cup_text.c_str())
+                : WinFormat(B5("胸圍　　　%3d公分"), bust));
+  line(224, 132, WinFormat(B5("腰圍　　　%3d公分"), DaughterParamValue(mp::kWaist) / 100));
+  line(224, 154, WinFormat(B5("臀圍　　　%3d公分"), DaughterParamValue(mp::kHips) / 100));
   t->SetTextColor(kBlack);
 }
 

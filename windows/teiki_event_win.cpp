@@ -89,12 +89,7 @@ int TeikiEventWin::LoadMotion(int32_t* handle, const std::string& texture, const
 int TeikiEventWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
   const char* code = param.text ? param.text : "";
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, kY, kW, kH);
   frame_tex_ = param.value;
 
   bg_ = &AddSprite(1);

@@ -16,6 +16,7 @@
 #include "model/musume.h"
 #include "platform/big5.h"
 #include "script/meve_sys.h"
+#include "windows/win_daughter.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ int Cell(int n) {
 }
 
 bool Flag(int n) { return cMusume && cMusume->Flags().Get(n) != 0; }
-
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
 
 // The last week a cell offers its feature: the cell holds (start week * 100 + weeks) * 100.
 int Deadline(int cell) {
@@ -148,8 +143,9 @@ int TownInfo::UpdateFeature12() {
   const int week = cCalendar->GetWeekCount();
   if (!(Cell(156) > 0 && !Flag(169))) {
     const int w = week * 100;
-    if (!(Param(0x106) >= w * 20 / 10 && Param(0x105) >= w * 18 / 10 && Param(0x104) >= w * 16 / 10 &&
-          Param(0x101) >= w * 12 / 10 && Param(0x300) >= 5000 && Param(0x301) >= 0))
+    if (!(DaughterParamValue(0x106) >= w * 20 / 10 && DaughterParamValue(0x105) >= w * 18 / 10 &&
+          DaughterParamValue(0x104) >= w * 16 / 10 && DaughterParamValue(0x101) >= w * 12 / 10 &&
+          DaughterParamValue(0x300) >= 5000 && DaughterParamValue(0x301) >= 0))
       return 0;
   }
   if (cMeveSys) cMeveSys->Poke(312, (week * 100 + 2) * 100);

@@ -26,17 +26,13 @@ bool Flag(int n) { return cMusume && cMusume->Flags().Get(n) != 0; }
 
 int TownInfoWin::Open(WinOpenParam& param) {
   SetOpenParam(param);
+  SetActivePolicy(ActivePolicy::FlagOnly);
   tex_.Load("win_town");
   if (!tex_) ReportMessage("TownInfoWin::Open", B5("win_town的讀取失敗了"));
   gnt_.Load("win_gnt");
   if (!gnt_) ReportMessage("TownInfoWin::Open", B5("win_gnt的讀取失敗了"));
   info_ = std::make_unique<TownInfo>();
-  state_ = kWinOpening;
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
+  OpenFixed(kX, kY, kW, kH);
   date_shown_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);
   const int issue = TownInfo::IssueOf(cCalendar ? cCalendar->GetMonthCount() : 1);
@@ -85,11 +81,6 @@ int TownInfoWin::Main(WinInput& in) {
   const bool opening = state_ == kWinOpening || state_ == kWinOpening2 || state_ == kWinOpening3;
   StdWin::Main(in);
   if (opening && state_ == kWinActive) state_ = kWaitRelease;
-  return 0;
-}
-
-int TownInfoWin::SetActive(int flag) {
-  active_ = flag;
   return 0;
 }
 

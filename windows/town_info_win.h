@@ -20,7 +20,6 @@ class TownInfoWin : public StdWin {
 
   int Main(WinInput& in) override;
   int Open(WinOpenParam& param) override;
-  int SetActive(int flag) override;
   int SetDepth(int depth) override;
   int32_t GetTexture() const override { return tex_; }
   int Restore() override;

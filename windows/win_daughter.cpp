@@ -1,0 +1,21 @@
+// The daughter readers shared by the window kinds.
+#include "windows/win_daughter.h"
+
+#include "model/musume.h"
+#include "windows/wm_parts.h"
+#include "windows/wm_text.h"
+
+int DaughterParamValue(int code) {
+  int v = 0;
+  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
+  return v;
+}
+
+void DrawDaughterGivenName(WMpartsList* parts, int id) {
+  auto* name = parts ? parts->Find<WMparts_StaticText>(id) : nullptr;
+  if (!name) return;
+  name->Fill(nullptr);
+  char given[64] = {};
+  if (cMusume) cMusume->GetGivenName(given);
+  name->SetText(0, 0, given);
+}

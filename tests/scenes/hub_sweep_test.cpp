@@ -158,13 +158,19 @@ TEST_F(HubSweep, EveryCommandOpensItsScreenAndAContinuedGameSavesTheSameBytes) {
   const std::vector<char> again = Bytes("CVX02.SAV");
   ASSERT_EQ(again.size(), saved.size());
   // Work cell 12 is the save screen's word to its script: the saves it found (none, then one).
-  // The records near the end come back from a load in another order (two of them swapped), so the
-  // comparison stops before them.
-  constexpr size_t kScreenCell = 12450, kReordered = 59000;
+  // A new game keeps the status panel's rows in their first order (0x302 before 0x301); a load sorts
+  // them, so those two 4-byte rows come back swapped. Every other byte must be equal.
+  constexpr size_t kScreenCell = 12450, kRows = 59394;
+  ASSERT_GT(saved.size(), kRows + 8);
   std::vector<size_t> differ;
-  for (size_t i = 0; i < std::min(saved.size(), kReordered); ++i)
-    if (again[i] != saved[i] && (i < kScreenCell || i >= kScreenCell + 4)) differ.push_back(i);
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (i >= kScreenCell && i < kScreenCell + 4) continue;
+    if (i >= kRows && i < kRows + 8) continue;
+    if (again[i] != saved[i]) differ.push_back(i);
+  }
   EXPECT_EQ(differ, std::vector<size_t>{});
+  EXPECT_TRUE(std::equal(again.begin() + kRows, again.begin() + kRows + 4, saved.begin() + kRows + 4));
+  EXPECT_TRUE(std::equal(again.begin() + kRows + 4, again.begin() + kRows + 8, saved.begin() + kRows));
   EXPECT_EQ(Bytes("CVX01.SAV"), saved);
 }
 

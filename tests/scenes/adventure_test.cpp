@@ -327,6 +327,7 @@ TEST_F(Adventure, TreasureThenTheQuestionToGoHome) {
   EXPECT_EQ(ScenePeek(kExitCells + 8), 0) << "no goal";
   UntilHome();
   EXPECT_EQ(cCalendar->GetHour(), 19);
+  EXPECT_TRUE(OtherBoxes().empty()) << "the goodbye waits for the question's message window: " << OtherBoxes()[0];
 }
 
 // The status panel's buttons: the equipment sub-screen on the slot, the battle values on the page with

@@ -143,10 +143,13 @@ class AdventurePlay : public Hub {
     return {Param(mp::kAthletic),      Param(mp::kStamina),         Param(mp::kStress),
             cBouData->GetAreaCount(1), cBouData->GetDefeatCount(1), cItemMan->GetCount(kSnack)};
   }
-  // Until the room is back and the hub takes commands again.
+  // Until the room is back and the hub takes commands again; the walk and the status panel are gone.
   void UntilHome() {
     ASSERT_TRUE(Until([] { return !cTsks->IsExist(kTaskCodeBou); }, 900)) << BouState();
     ASSERT_TRUE(UntilState(1537)) << State();
+    EXPECT_FALSE(cTsks->IsExist(kTaskCodeBouMap));
+    BaseWin* w = nullptr;
+    EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::BouStsWin), &w), 0);
   }
   // Home through the status panel's button and the question's "是", up to the end script's start.
   void GoHome() {

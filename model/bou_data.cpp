@@ -172,8 +172,9 @@ int BouMap::GetStepCount() const {
 }
 
 int BouMap::GetStepIndex(int x) const {
+  // The free steps after the walk (position 0) are not passed steps: the index never exceeds the count.
   int n = 0;
-  while (n < 32 && steps_[n].position <= x) ++n;
+  while (n < 32 && steps_[n].position != 0 && steps_[n].position <= x) ++n;
   return n;
 }
 

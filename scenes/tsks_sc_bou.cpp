@@ -69,6 +69,7 @@ enum : int32_t {
   kQuestionWait = 31745,
   kQuestionClosing = 31746,
   kGoingHome = 31747,
+  kGoodbye = 31748,
   kEnd = 32000,
   kEndScript = 32001,
   kLeave = 32512,
@@ -338,6 +339,9 @@ int Tsks_sc_bou::Main(Tsks* scheduler) {
     case kQuestionClosing:
       if (WindowsIdle()) state = kWalk;
       return 0;
+    case kGoodbye:
+      if (WindowsIdle()) OpenGoodbye();
+      return 0;
     case kGoingHome:
       if (!Released()) return 0;
       message_.Close();
@@ -526,10 +530,11 @@ void Tsks_sc_bou::OpenQuestion() {
 void Tsks_sc_bou::QuestionResult(int value) {
   choices_.Close();
   message_.Close();
-  if (value != kYes) {
-    state = kQuestionClosing;
-    return;
-  }
+  state = value == kYes ? kGoodbye : kQuestionClosing;
+}
+
+// The goodbye opens once the question's message window has gone: one of that kind is open at a time.
+void Tsks_sc_bou::OpenGoodbye() {
   WinOpenParam p;
   p.kind = WinKindNumber(WinKind::MsgWin);
   if (message_.Open(p))

@@ -55,6 +55,7 @@ class Tsks_sc_bou : public SceneTask, public TaskLinkBou {
   void EndCells();
   void OpenQuestion();
   void QuestionResult(int value);
+  void OpenGoodbye();
   void ShowStatus(int x, int y, int active);
   void CreatePlate();
   void ResumeWalk(bool restore);

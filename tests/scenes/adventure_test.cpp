@@ -218,6 +218,37 @@ TEST_F(Adventure, StageChoiceCancelledStaysHome) {
   EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
 }
 
+// The sample's stage choice with the one stage of a daughter who has opened no other: the window
+// stands lower for one row, and its panel picked starts the adventure on area 1.
+TEST_F(Adventure, StageChoicePickedStartsTheAdventureOnTheArea) {
+  Scripts(false);
+  ToHub();
+  FlagArray* flags = nullptr;
+  cMusume->GetFlags(&flags);
+  flags->Set(27);
+  cBouData->SetArea(3);
+  ToLoop();
+  cRoomScene->GetRoom()->SetClick(1);
+  ASSERT_TRUE(UntilState(1539));
+  ClickEntry(2);
+  ASSERT_TRUE(UntilTask(0x102D, 60));
+  BaseWin* w = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
+  Frames(5);
+  int x = 0, y = 0, wd = 0, h = 0;
+  cWinMan->GetRect(w->GetHandle(), &x, &y, &wd, &h);
+  EXPECT_EQ(y, 184) << "one row stands lower than three";
+  Frame(x + 8 + 200, y + 32 + 40);
+  Click(x + 8 + 200, y + 32 + 40);
+  ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102D); }, 120));
+  EXPECT_EQ(ScenePeek(0), 100);
+  ASSERT_TRUE(UntilBou(257, 400)) << BouState();
+  EXPECT_EQ(Bou()->Area(), 1);
+  EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w), 0) << "closed by the script";
+  EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
+}
+
 // Defeated (10, event 24 not counted as a defeat), a retreat (16) and the goal reached (11, gains
 // doubled): the totals, the defeat counters, the walk's calls, the end script's cells and home.
 TEST_F(Adventure, AreaEventsAddTheirGainsAndTheGoalDoublesThem) {
@@ -327,6 +358,7 @@ TEST_F(Adventure, TreasureThenTheQuestionToGoHome) {
   EXPECT_EQ(ScenePeek(kExitCells + 8), 0) << "no goal";
   UntilHome();
   EXPECT_EQ(cCalendar->GetHour(), 19);
+  EXPECT_TRUE(OtherBoxes().empty()) << "the goodbye waits for the question's message window: " << OtherBoxes()[0];
 }
 
 // The status panel's buttons: the equipment sub-screen on the slot, the battle values on the page with

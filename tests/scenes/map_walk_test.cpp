@@ -341,6 +341,9 @@ TEST_F(MapWalkApp, ProgressCountsTheStepsPassed) {
   walk_->GetProgress(&walked, &length);
   EXPECT_EQ(walked, 2);
   EXPECT_EQ(length, 3);
+  Steps(80);
+  walk_->GetProgress(&walked, &length);
+  EXPECT_EQ(walked, 3) << "past the last step the free steps behind it are not passed ones";
 }
 
 TEST_F(MapWalkApp, TheWalkStopsAtItsLimit) {

@@ -1,0 +1,264 @@
+// The adventure played on the sample game with nothing stood in: the daughter leaves the hub, area 1 is
+// picked in the stage choice, the walk meets the slime and the battle is fought through the command
+// window, the treasure is found and the goal reached (or a lost battle sends her back along the way
+// and she goes home), and the room is back at 19 o'clock with her progress and values updated.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hub_fixture.h"
+#include "model/bou_data.h"
+#include "model/item_man.h"
+#include "model/musume.h"
+#include "model/room.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "scenes/scene_script.h"
+#include "scenes/tsks_sc_bou.h"
+#include "scenes/tsks_sc_boumap.h"
+#include "scenes/tsks_sc_btl.h"
+#include "windows/btl_act_win.h"
+#include "windows/btl_cmd_win.h"
+#include "windows/sel_win.h"
+#include "windows/stg_win.h"
+#include "windows/wm_stage_panel.h"
+
+namespace {
+
+constexpr int kStage = 0x102D, kBattle = 0x1030;
+constexpr int kSnack = 5001;  // what the sample's treasure holds
+constexpr int kAreaEventState = 4096, kAreaScriptState = 4097, kTreasureState = 8192;
+constexpr int kLastCheckPoint = 1120;  // the goal of the sample's area 1
+
+class AdventurePlay : public Hub {
+ protected:
+  template <class T>
+  static T* Live(int code) {
+    Tsks_task* t = nullptr;
+    return cTsks && cTsks->Search(code, &t) == 0 ? dynamic_cast<T*>(t) : nullptr;
+  }
+  static Tsks_sc_bou* Bou() { return Live<Tsks_sc_bou>(kTaskCodeBou); }
+  static Tsks_sc_boumap* Walk() { return Live<Tsks_sc_boumap>(kTaskCodeBouMap); }
+  static Tsks_sc_btl* Battle() { return Live<Tsks_sc_btl>(kBattle); }
+  static int BouState() { return Bou() ? Bou()->GetState() : -1; }
+
+  // From the hub at 10 o'clock through "冒險" (it needs her flag 27) to the stage choice, open and
+  // still; the stage panel's rectangle as the window placed it.
+  void ToStageChoice() {
+    ToHub();
+    FlagArray* flags = nullptr;
+    cMusume->GetFlags(&flags);
+    flags->Set(27);
+    ToLoop();
+    cRoomScene->GetRoom()->SetClick(1);
+    ASSERT_TRUE(UntilState(1539));
+    ClickEntry(2);
+    ASSERT_TRUE(UntilTask(kStage, 60));
+    BaseWin* w = nullptr;
+    ASSERT_TRUE(
+        Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
+    Frames(5);
+    int x = 0, y = 0, wd = 0, h = 0;
+    ASSERT_EQ(cWinMan->GetRect(w->GetHandle(), &x, &y, &wd, &h), 0);
+    panel_x_ = x + 8;
+    panel_y_ = y + 32;
+  }
+  // Area 1 picked (the one panel of a daughter who has opened no other stage) and the walk under way.
+  void PickArea1() {
+    const int px = panel_x_ + WMparts_StagePanel::kWidth / 2, py = panel_y_ + WMparts_StagePanel::kHeight / 2;
+    Frame(px, py);
+    Click(px, py);
+    plat::SeedRand(seed_);  // the walk's encounter rolls follow from here
+    ASSERT_TRUE(Until([] { return !cTsks->IsExist(kStage); }, 120));
+    ASSERT_TRUE(UntilTask(kTaskCodeBou, 5));
+    ASSERT_TRUE(Until([] { return Walk() && Walk()->IsWalking(); }, 400)) << BouState();
+  }
+
+  // What the drive saw.
+  struct Seen {
+    std::vector<int> events;  // event ids handed to the adventure, in order
+    int battles = 0, turns = 0, treasures = 0, won = 0, lost = 0;
+  };
+  // Plays on: the walk with the fast-forward key held, every battle turn commanded "fight" through
+  // the command window and its fight menu, every line of the scripts clicked away; until `stop`
+  // holds or the adventure is over. Named frames are dumped at the first sight of each scene.
+  bool Drive(Seen* seen, const std::function<bool()>& stop, int limit = 6000) {
+    int last_state = -1;
+    bool battle_seen = false;
+    for (int i = 0; i < limit; ++i) {
+      if (stop()) return true;
+      if (!cTsks->IsExist(kTaskCodeBou)) return false;
+      const int s = BouState();
+      if (s != last_state) {
+        if (s == kAreaEventState || s == kTreasureState) seen->events.push_back(Bou()->GetSpot());
+        if (s == kTreasureState) ++seen->treasures;
+        if (last_state == kAreaScriptState) {  // the area script's answer, as the adventure reads it
+          const int r = ScenePeek(0) / 100;
+          seen->won += r == 10;
+          seen->lost += r == 21;
+        }
+        last_state = s;
+      }
+      Tsks_sc_btl* b = Battle();
+      if (b && !battle_seen) {
+        ++seen->battles;
+        battle_seen = true;
+      }
+      if (!b) battle_seen = false;
+      if (b && b->GetState() == Tsks_sc_btl::kCommand && !cWinMan->IsBusy()) {
+        if (seen->turns == 0) DumpFrame("adventure_battle");
+        ++seen->turns;
+        Frames(4);
+        ClickAt(BtlCmdWin::kX + 28 + 8, BtlCmdWin::kY + 164 + 8);  // fight
+        Frames(16);
+        ClickAt(BtlActWin::kX + 20, BtlActWin::kY + 16);  // the fight menu's fight
+        Frames(2);
+      } else if (Walk() && Walk()->IsWalking()) {
+        Frame(40, 560, 0, {plat::kKeyLCtrl});
+      } else if (!b && (i % 8) == 0) {
+        Click(40, 560);  // a line of a script waiting for a click
+      } else {
+        Frame(40, 560);
+      }
+    }
+    return false;
+  }
+  void ClickAt(int x, int y) {
+    Frame(x, y);
+    Click(x, y);
+  }
+  // The daughter's values that the battle and the end script move, and her progress.
+  struct Values {
+    int athletic, stamina, stress, area_visits, slime_defeats, snacks;
+  };
+  static int Param(int code) {
+    MusumeParam p;
+    p.code = code;
+    cMusume->GetParam(&p);
+    return p.base;
+  }
+  static Values Now() {
+    return {Param(mp::kAthletic),      Param(mp::kStamina),         Param(mp::kStress),
+            cBouData->GetAreaCount(1), cBouData->GetDefeatCount(1), cItemMan->GetCount(kSnack)};
+  }
+  // Until the room is back and the hub takes commands again; the walk and the status panel are gone.
+  void UntilHome() {
+    ASSERT_TRUE(Until([] { return !cTsks->IsExist(kTaskCodeBou); }, 900)) << BouState();
+    ASSERT_TRUE(UntilState(1537)) << State();
+    EXPECT_FALSE(cTsks->IsExist(kTaskCodeBouMap));
+    BaseWin* w = nullptr;
+    EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::BouStsWin), &w), 0);
+  }
+  // Home through the status panel's button and the question's "是", up to the end script's start.
+  void GoHome() {
+    Frames(2);
+    ClickAt(520 + 100, 352 + 178);
+    ASSERT_TRUE(Until([] { return BouState() == 31745; }, 30)) << BouState();
+    ASSERT_TRUE(Until([] { return !cWinMan->IsBusy(); }, 60));
+    ClickAt(632 + 24, 456 + 16 + 10);
+    ASSERT_TRUE(Until([] { return BouState() == 31747 || BouState() >= 32000; }, 30)) << BouState();
+    if (BouState() == 31747) {  // the goodbye stays until the button goes up
+      Frames(5);
+      Click(400, 300);
+    }
+    ASSERT_TRUE(Until([] { return BouState() == 32001; }, 60)) << BouState();
+  }
+  int panel_x_ = 0, panel_y_ = 0;
+  uint32_t seed_ = 1;  // a draw that meets a slime before the treasure and the goal on its first roll
+};
+
+// The whole road: the stage choice on its one panel, the first screen drawn from position 0, a slime
+// met and fought until it falls, the treasure found, the goal reached; home at 19 o'clock with the
+// area's visit, the defeat and the snack counted and her values moved by the end script.
+TEST_F(AdventurePlay, AWalkFightsTheSlimeFindsTheTreasureAndReachesTheGoal) {
+  ToStageChoice();
+  DumpFrame("adventure_stage_choice");
+  BaseWin* stg = nullptr;
+  ASSERT_EQ(cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &stg), 0);
+  ASSERT_EQ(dynamic_cast<StgWin*>(stg)->Count(), 1);
+  cMusume->SetParam(mp::kStamina, 8000);  // HP 80.00: the slime cannot win
+  cMusume->SetParam(mp::kAthletic, 3000);
+  const Values before = Now();
+  PickArea1();
+  ASSERT_EQ(Bou()->Area(), 1);
+  Frames(10);
+  DumpFrame("adventure_walk_start");
+  // The first screen is the start screen, drawn from position 0 (its pale sky above the hills).
+  EXPECT_EQ(Walk()->StripPart(0).texture, Walk()->StripTexture(0));
+  EXPECT_NE(Walk()->StripTexture(0), 0);
+  EXPECT_EQ(Pixel(Tsks_sc_boumap::kViewX + 300, Tsks_sc_boumap::kViewY + 30) & 0xFFFFFF, 0xD0E8F8u);
+
+  Seen seen;
+  bool panel_dumped = false;
+  ASSERT_FALSE(Drive(&seen, [&] {
+    if (!panel_dumped && Walk() && Walk()->IsEventShown()) {
+      DumpFrame("adventure_event_panel");
+      panel_dumped = true;
+    }
+    return false;
+  })) << "the adventure is over";
+  UntilHome();
+  DumpFrame("adventure_home");
+
+  ASSERT_FALSE(seen.events.empty());
+  for (int e : seen.events) EXPECT_TRUE(e == 1 || e == 0) << "slimes (kind 1) and the find (0): " << e;
+  EXPECT_GE(seen.battles, 1);
+  EXPECT_EQ(seen.won, seen.battles) << "each slime falls to her";
+  EXPECT_GE(seen.turns, 2) << "the slime takes more than one blow";
+  EXPECT_EQ(seen.treasures, 1);
+  EXPECT_EQ(seen.lost, 0);
+
+  const Values after = Now();
+  EXPECT_EQ(after.area_visits, before.area_visits + 1) << "the goal counts the area";
+  EXPECT_EQ(after.slime_defeats, before.slime_defeats + seen.won);
+  EXPECT_EQ(after.snacks, before.snacks + 1);
+  EXPECT_EQ(after.athletic, before.athletic + seen.won * 100) << "1.00 for each battle fought";
+  EXPECT_EQ(after.stamina, before.stamina + 200 + 100) << "the whole way walked, and the snack's own effect";
+  EXPECT_EQ(after.stress, before.stress + 500);
+  EXPECT_EQ(cCalendar->GetHour(), 19);
+  EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
+}
+
+// A daughter too weak for the slime loses the battle: the walk takes her back to the check point before
+// and goes on, nothing is counted; she goes home through the status panel and the end script hears of
+// no defeat and no goal.
+TEST_F(AdventurePlay, ALostBattleSendsHerBackAndSheGoesHome) {
+  ToStageChoice();
+  cMusume->SetParam(mp::kStamina, 400);  // HP 4.00: one blow of the slime
+  cMusume->SetParam(mp::kAthletic, 0);
+  const Values before = Now();
+  PickArea1();
+
+  Seen seen;
+  int back_to = -1, lost_at = -1;
+  const bool stopped = Drive(&seen, [&] {
+    if (seen.lost > 0 && lost_at < 0) lost_at = Walk()->Position();
+    if (lost_at >= 0 && Walk()->IsWalking()) {
+      back_to = Walk()->Position();
+      return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(stopped);
+  DumpFrame("adventure_lost_walk_again");
+  EXPECT_EQ(seen.lost, 1);
+  EXPECT_EQ(seen.won, 0);
+  EXPECT_LT(back_to, lost_at + 8) << "back at the check point before";
+  EXPECT_EQ(Bou()->Events(), 0) << "a retreat is no handled event";
+  EXPECT_EQ(cBouData->GetDefeatCount(1), before.slime_defeats);
+
+  GoHome();
+  EXPECT_EQ(ScenePeek(8), 0) << "no goal";
+  EXPECT_EQ(ScenePeek(12), 0) << "no defeat";
+  UntilHome();
+  DumpFrame("adventure_lost_home");
+  const Values after = Now();
+  EXPECT_EQ(after.area_visits, before.area_visits);
+  EXPECT_EQ(after.stress, before.stress + 500);
+  EXPECT_EQ(cCalendar->GetHour(), 19);
+  EXPECT_TRUE(OtherBoxes().empty()) << OtherBoxes()[0];
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "core/pad.h"
 #include "platform/input.h"
 #include "platform/messages.h"
+#include "support/button_edges.h"
 
 // One frame of input as a device gives it.
 struct RawInput {
@@ -48,10 +49,8 @@ class InputScript {
   // queue, then PADmain.
   void Step(const RawInput& raw) {
     plat::PostMessage(plat::kMsgMouseMove, static_cast<uintptr_t>(static_cast<intptr_t>(raw.x)), raw.y);
-    for (int b = 0; b < 3; ++b) {
-      const bool down = raw.buttons & (1 << b);
-      if (down != static_cast<bool>(buttons_ & (1 << b))) plat::PostMessage(plat::kMsgMouseButton, b, down ? 1 : 0);
-    }
+    for (const ButtonEdge& e : ButtonEdges(buttons_, raw.buttons))
+      plat::PostMessage(plat::kMsgMouseButton, e.button, e.down ? 1 : 0);
     buttons_ = raw.buttons;
     if (raw.wheel) plat::PostMessage(plat::kMsgMouseWheel, 0, raw.wheel < 0 ? -1 : 1);
     for (uint8_t k : keys_)

@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/png_writer.h"
 #include "platform/test_settings.h"
+#include "support/button_edges.h"
 #include "support/msgbox_recorder.h"
 #include "support/sample_copy.h"
 #include "support/temp_dir.h"
@@ -79,11 +80,9 @@ class SampleAppTest : public ::testing::Test {
       *record += std::to_string(tick) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
     recorded_x_ = x, recorded_y_ = y;
     static constexpr const char* kButtons[] = {"left", "right", "middle"};
-    for (int b = 0; b < 3; ++b) {
-      const bool down = buttons & (1 << b);
-      if (down == static_cast<bool>(buttons_ & (1 << b))) continue;
-      plat::PostMessage(plat::kMsgMouseButton, b, down ? 1 : 0);
-      if (record) *record += std::to_string(tick) + (down ? " down " : " up ") + kButtons[b] + "\n";
+    for (const ButtonEdge& e : ButtonEdges(buttons_, buttons)) {
+      plat::PostMessage(plat::kMsgMouseButton, e.button, e.down ? 1 : 0);
+      if (record) *record += std::to_string(tick) + (e.down ? " down " : " up ") + kButtons[e.button] + "\n";
     }
     buttons_ = buttons;
     for (uint8_t k : keys_)

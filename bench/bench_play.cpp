@@ -1,12 +1,13 @@
 // The whole-game replay timed tick by tick: the play-through test run once to write down its input
 // (the scripted input of a whole game, logo to ending; or the file PLAY_INPUT names), then that
-// input replayed in-process on the
-// sample game under the fixed step as the program's loop runs it, with each frame step timed and put
-// down to the scenes that were running. Prints the median, the 99th percentile and the longest ticks
-// (with their scenes, and whether the scene changed in that tick), the figures per scene, and the
-// peak memory of the replay.
+// input replayed in-process on the sample game under the fixed step as the program's loop runs it,
+// with each frame step timed and put down to the scene running at its end. Prints the median, the
+// 99th percentile and the longest ticks (with their scenes, and whether the scene changed in that
+// tick), the peak memory of the replay, and per scene the same figures and the most resident.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "core/app.h"
 #include "core/grp_state.h"
 #include "core/task_registry.h"
@@ -29,34 +31,26 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/test_settings.h"
-#include "tools/commands.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The sample game and the input to replay on it, in a temporary folder removed at exit.
 struct Folder {
-  fs::path dir;
+  bench::TempFolder temp;
+  fs::path dir = temp.Path();
   std::string error;
   std::string input;
   uint32_t seed = 1;
 
   Folder() {
-    char tmpl[] = "/tmp/cv5playXXXXXX";
-    if (!mkdtemp(tmpl)) {
+    if (!temp.Made()) {
       error = "cannot make a temporary folder";
       return;
     }
-    dir = tmpl;
-    std::string src = std::string(CV5_SOURCE_DIR) + "/sample", out = (dir / "game").string();
-    char* args[] = {src.data(), out.data()};
-    int code = -1;
-    for (const cvtool::Command& c : cvtool::Commands())
-      if (std::strcmp(c.name, "sample") == 0) code = c.run(2, args);
-    if (code != 0) {
-      error = "the sample game did not build";
-      return;
-    }
+    error = bench::BuildSample(dir / "game");
+    if (!error.empty()) return;
     // The play-through test writes the input it played down when asked to; PLAY_INPUT names an
     // input written down before (by the test of another build) to replay instead.
     fs::path in = dir / "input.txt";
@@ -79,10 +73,6 @@ struct Folder {
     unsigned s = 0;
     if (std::sscanf(input.c_str(), "# seed %u", &s) == 1) seed = s;
   }
-  ~Folder() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
 };
 
 // The running scene: the scene task's class, and the sub-task's after a slash.
@@ -99,6 +89,8 @@ std::string SceneNow() {
       sub = name;
     }
   }
+  // The frame after a scene finished and before its successor is made.
+  if (scene.empty()) scene = "(between scenes)";
   return sub.empty() ? scene : scene + "/" + sub;
 }
 
@@ -113,11 +105,35 @@ long PeakKb() {
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The resident size in kilobytes now (from /proc/self/statm, kept open: read after every tick).
+class Resident {
+ public:
+  Resident() : fd_(open("/proc/self/statm", O_RDONLY)) {}
+  ~Resident() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Resident(const Resident&) = delete;
+  Resident& operator=(const Resident&) = delete;
+  long Kb() const {
+    char text[128];
+    const ssize_t n = fd_ < 0 ? -1 : pread(fd_, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    long size = 0, pages = 0;
+    if (std::sscanf(text, "%ld %ld", &size, &pages) != 2) return 0;
+    return pages * (sysconf(_SC_PAGESIZE) / 1024);
+  }
+
+ private:
+  int fd_;
+};
+
 struct Tick {
   double us;
   long tick;
   std::string scene;
-  bool changed;
+  bool changed;   // the scene in this tick's end is not the one of the tick before
+  long resident;  // kilobytes at the tick's end
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -139,6 +155,7 @@ void BM_WholeGameReplay(benchmark::State& state) {
   s.max_frames = last + 10;
   std::vector<Tick> ticks;
   long peak = 0;
+  bool ended = false;  // a replay that lost its way would time another game
   for (auto _ : state) {
     fs::path game = folder.dir / "game";
     fs::remove(game / "CV5.env");
@@ -162,6 +179,8 @@ void BM_WholeGameReplay(benchmark::State& state) {
     ticks.clear();
     ticks.reserve(static_cast<size_t>(last));
     std::string before = SceneNow();
+    const Resident resident;
+    ended = false;
     using Clock = std::chrono::steady_clock;
     for (long tick = 1; tick <= last; ++tick) {
       s.input.PostFrame(tick);
@@ -174,7 +193,8 @@ void BM_WholeGameReplay(benchmark::State& state) {
       AppTickEnd(tick);
       const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
       const std::string scene = SceneNow();
-      ticks.push_back({us, tick, scene, scene != before});
+      ticks.push_back({us, tick, scene, scene != before, resident.Kb()});
+      ended = ended || scene.rfind("Tsks_c_ending", 0) == 0;
       before = scene;
     }
     peak = PeakKb();
@@ -186,32 +206,58 @@ void BM_WholeGameReplay(benchmark::State& state) {
     AppSetGameFolder("");
     plat::SetTestSettings({});
     plat::SetFixedStep(false);
+    if (!ended) {
+      state.SkipWithError("the replay did not reach the ending");
+      break;
+    }
   }
-  if (ticks.empty()) return;
+  if (ticks.empty() || !ended) return;
 
+  struct Scene {
+    std::vector<double> us;
+    const Tick* longest = nullptr;
+    long resident = 0, entered = 0;
+  };
   std::vector<double> all;
-  std::map<std::string, std::vector<double>> by_scene;
-  for (const Tick& t : ticks) all.push_back(t.us), by_scene[t.scene].push_back(t.us);
-  std::vector<Tick> longest = ticks;
-  std::partial_sort(longest.begin(), longest.begin() + std::min<long>(10, static_cast<long>(longest.size())),
-                    longest.end(), [](const Tick& a, const Tick& b) { return a.us > b.us; });
-  std::printf("\nwhole-game replay: %zu ticks\n", ticks.size());
-  std::printf("frame step per tick: median %.1f us, 99th percentile %.1f us, longest %.1f us (tick %ld, %s%s)\n",
-              Percentile(all, 0.5), Percentile(all, 0.99), longest[0].us, longest[0].tick, longest[0].scene.c_str(),
-              longest[0].changed ? ", scene changed" : "");
-  std::printf("peak memory of the replay: %ld KB\n", peak);
-  std::printf("longest ticks:\n");
-  for (size_t i = 0; i < std::min<size_t>(10, longest.size()); ++i)
-    std::printf("  %10.1f us  tick %7ld  %s%s\n", longest[i].us, longest[i].tick, longest[i].scene.c_str(),
-                longest[i].changed ? "  (scene changed)" : "");
-  std::printf("per scene (ticks, median, 99th percentile, longest, in us):\n");
-  for (const auto& [scene, v] : by_scene)
-    std::printf("  %-44s %8zu %8.1f %8.1f %9.1f\n", scene.c_str(), v.size(), Percentile(v, 0.5), Percentile(v, 0.99),
-                *std::max_element(v.begin(), v.end()));
+  std::map<std::string, Scene> by_scene;
+  const Tick* most_resident = &ticks[0];
+  for (const Tick& t : ticks) {
+    all.push_back(t.us);
+    Scene& sc = by_scene[t.scene];
+    sc.us.push_back(t.us);
+    if (!sc.longest || t.us > sc.longest->us) sc.longest = &t;
+    sc.resident = std::max(sc.resident, t.resident);
+    sc.entered += t.changed;
+    if (t.resident > most_resident->resident) most_resident = &t;
+  }
+  std::vector<const Tick*> longest;
+  for (const Tick& t : ticks) longest.push_back(&t);
+  const size_t shown = std::min<size_t>(10, longest.size());
+  std::partial_sort(longest.begin(), longest.begin() + static_cast<long>(shown), longest.end(),
+                    [](const Tick* a, const Tick* b) { return a->us > b->us; });
+  const Tick& top = *longest[0];
+  std::printf("\nwhole-game replay: %zu ticks in %zu scenes\n", ticks.size(), by_scene.size());
+  std::printf("frame step per tick: median %.1f us, 99th percentile %.1f us, longest %.1f us (tick %ld, %s, %s)\n",
+              Percentile(all, 0.5), Percentile(all, 0.99), top.us, top.tick, top.scene.c_str(),
+              top.changed ? "scene changed" : "scene unchanged");
+  std::printf("peak memory of the replay: %ld KB (resident at a tick's end at most %ld KB, tick %ld, %s)\n", peak,
+              most_resident->resident, most_resident->tick, most_resident->scene.c_str());
+  std::printf("longest ticks (us, tick, scene at its end):\n");
+  for (size_t i = 0; i < shown; ++i)
+    std::printf("  %10.1f  %7ld  %s%s\n", longest[i]->us, longest[i]->tick, longest[i]->scene.c_str(),
+                longest[i]->changed ? "  (scene changed)" : "");
+  std::printf("per scene (* the scene changed in its longest tick):\n");
+  std::printf("  %-40s %7s %7s %8s %8s %9s %8s %8s\n", "scene", "ticks", "entered", "median", "p99", "longest",
+              "at tick", "rss KB");
+  for (const auto& [name, sc] : by_scene)
+    std::printf("  %-40s %7zu %7ld %8.1f %8.1f %9.1f %7ld%s %8ld\n", name.c_str(), sc.us.size(), sc.entered,
+                Percentile(sc.us, 0.5), Percentile(sc.us, 0.99), sc.longest->us, sc.longest->tick,
+                sc.longest->changed ? "*" : " ", sc.resident);
+  std::printf("(times in us; rss: the most resident at a tick's end)\n");
   state.counters["ticks"] = static_cast<double>(ticks.size());
   state.counters["median_us"] = Percentile(all, 0.5);
   state.counters["p99_us"] = Percentile(all, 0.99);
-  state.counters["longest_us"] = longest[0].us;
+  state.counters["longest_us"] = top.us;
   state.counters["peak_kb"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_WholeGameReplay)->Unit(benchmark::kSecond)->Iterations(1);

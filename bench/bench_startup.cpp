@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "core/app.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/test_settings.h"
-#include "tools/commands.h"
 
 extern char** environ;
 
@@ -32,33 +32,21 @@ namespace {
 
 // The sample game folder with a link to the built program, removed at exit.
 struct SampleFolder {
-  fs::path dir;
+  bench::TempFolder temp;
+  fs::path dir = temp.Path();
   std::string error;
 
   SampleFolder() {
-    char tmpl[] = "/tmp/cv5benchXXXXXX";
-    if (!mkdtemp(tmpl)) {
+    if (!temp.Made()) {
       error = "cannot make a temporary folder";
       return;
     }
-    dir = tmpl;
-    std::string src = std::string(CV5_SOURCE_DIR) + "/sample", out = dir.string();
-    char* args[] = {src.data(), out.data()};
-    int code = -1;
-    for (const cvtool::Command& c : cvtool::Commands())
-      if (std::strcmp(c.name, "sample") == 0) code = c.run(2, args);
-    if (code != 0) {
-      error = "the sample game did not build";
-      return;
-    }
+    error = bench::BuildSample(dir);
+    if (!error.empty()) return;
     std::error_code ec;
     fs::create_hard_link(fs::path(CV5_BUILD_DIR) / "CV5", dir / "CV5", ec);
     if (ec) fs::copy_file(fs::path(CV5_BUILD_DIR) / "CV5", dir / "CV5", ec);
     if (ec) error = "cannot place the program: " + ec.message();
-  }
-  ~SampleFolder() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
   }
 };
 

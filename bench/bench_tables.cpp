@@ -2,7 +2,6 @@
 // as a loose file and inside a "C4" package in a temporary game folder, read through the file layer
 // line by line, decoded and parsed field by field as the owners of tables do.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "core/game_folder.h"
 #include "core/pkgf.h"
 #include "core/pkgf_format.h"
@@ -87,18 +87,17 @@ int64_t ParseStored(const std::vector<std::string>& stored) {
 
 // The temporary game folder with both copies of the table, removed at exit.
 struct GameData {
-  fs::path dir;
+  bench::TempFolder temp;
+  fs::path dir = temp.Path();
   std::string error;
   size_t table_bytes = 0;
   int64_t checksum = 0;  // of the rows, parsed in memory
 
   GameData() {
-    char tmpl[] = "/tmp/cv5benchXXXXXX";
-    if (!mkdtemp(tmpl)) {
+    if (!temp.Made()) {
       error = "cannot make a temporary folder";
       return;
     }
-    dir = tmpl;
     std::string table, why;
     if (!cvtool::TableFromText(TableText(), &table, &why)) {
       error = "table: " + why;
@@ -117,11 +116,7 @@ struct GameData {
         .write(reinterpret_cast<const char*>(package.data()), std::streamsize(package.size()));
     std::snprintf(GameFolder, sizeof GameFolder, "%s/", dir.c_str());
   }
-  ~GameData() {
-    GameFolder[0] = '\0';
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
+  ~GameData() { GameFolder[0] = '\0'; }
 };
 
 GameData& Data() {

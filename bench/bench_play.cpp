@@ -236,6 +236,9 @@ void BM_WholeGameReplay(benchmark::State& state) {
   std::partial_sort(longest.begin(), longest.begin() + static_cast<long>(shown), longest.end(),
                     [](const Tick* a, const Tick* b) { return a->us > b->us; });
   const Tick& top = *longest[0];
+  // The kernel keeps its high-water mark apart from the resident count sampled here, and it can lag
+  // behind a sample: the peak is the higher of the two.
+  peak = std::max(peak, most_resident->resident);
   std::printf("\nwhole-game replay: %zu ticks in %zu scenes\n", ticks.size(), by_scene.size());
   std::printf("frame step per tick: median %.1f us, 99th percentile %.1f us, longest %.1f us (tick %ld, %s, %s)\n",
               Percentile(all, 0.5), Percentile(all, 0.99), top.us, top.tick, top.scene.c_str(),

@@ -36,14 +36,7 @@ SprRec* Rec(int32_t sprite) {
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
 void MakeSprite(int32_t* handle, int layer, int x, int y, SprPart* part) {
-  SprRec desc{};
-  desc.layer = layer;
-  desc.x = x;
-  desc.y = y;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = part;
+  const SprRec desc = SPRdesc(layer, x, y, part);
   if (SPRcreate(handle, &desc) == 0) SPRshow(*handle, 0);
 }
 

@@ -174,14 +174,7 @@ void Tsks_sc_bou::ShowStatus(int x, int y, int active) {
 
 void Tsks_sc_bou::CreatePlate() {
   plate_part_ = SprPart{0, 0, layer_, kPlateSrcX, (area_ - 1) * kPlateH, kPlateW, kPlateH};
-  SprRec desc{};
-  desc.layer = kPlateLayer;
-  desc.x = kPlateX;
-  desc.y = kPlateY;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &plate_part_;
+  const SprRec desc = SPRdesc(kPlateLayer, kPlateX, kPlateY, &plate_part_);
   if (SPRcreate(&plate_, &desc) != 0) plate_ = 0;
 }
 

@@ -444,12 +444,7 @@ ShownFrames RunIdleSequence(AppFixture& f, bool skip) {
       case 1: {
         TPXfillRect(f.probe.texture, 0, 0, 16, 16, &red);
         part.texture = f.probe.texture;
-        SprRec desc{};
-        desc.layer = 10;
-        desc.x = 100, desc.y = 100;
-        desc.alpha = desc.red = desc.green = desc.blue = 255;
-        desc.part_count = 1;
-        desc.parts = &part;
+        const SprRec desc = SPRdesc(10, 100, 100, &part);
         SPRcreate(&sprite, &desc);
         break;
       }

@@ -200,3 +200,9 @@ class Musume : public Profile {
 };
 
 extern Musume* cMusume;
+
+// The daughter's value of a code as shown (base plus bonus, or computed); 0 without a daughter or for
+// a code that cannot be read.
+int DaughterParamValue(int code);
+// The stored part of a code's value; 0 likewise.
+int DaughterParamBase(int code);

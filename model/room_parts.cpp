@@ -238,8 +238,8 @@ void RoomWindow::NamesOf(int stage, int month, int band, char* anim, char* textu
 }
 
 int RoomWindow::SetScene(int, int band, int duration) {
-  int stage = 0, year = 0, month = 0, day = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
+  int year = 0, month = 0, day = 0;
   if (cCalendar) cCalendar->GetDate(&year, &month, &day);
   char anim[64], texture[64];
   NamesOf(stage, month, band, anim, texture, sizeof anim);

@@ -247,8 +247,7 @@ void SpotMan::TestHover() {
 int SpotMan::Start() {
   state_ = kBuildIcons;
   hover_id_ = selected_id_ = 0;
-  int stage = 0, lo = 0, hi = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &stage, &lo, &hi);
+  const int stage = DaughterParamValue(0x500);
   if (PkgfFile* file = PKGFfopen("et\\spdb.b", "rb")) {
     for (auto& p : places_) {
       if (!p || p->GetId() == kNoRecordId) continue;

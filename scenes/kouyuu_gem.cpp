@@ -39,11 +39,7 @@ constexpr std::array<KouyuuGem::Row, KouyuuGem::kRows> kTable{{
     {0x660F, 584, 104, 896, 128, 704},
 }};
 
-int SchoolStage() {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(KouyuuGem::kStageParam, &v, nullptr, nullptr);
-  return v;
-}
+int SchoolStage() { return DaughterParamValue(KouyuuGem::kStageParam); }
 
 int Term() {
   int term = 0;

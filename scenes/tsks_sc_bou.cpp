@@ -464,8 +464,7 @@ void Tsks_sc_bou::FailedEvent() {
   ScenePoke(3, special_defeat_ ? 100 : 0);
   last_event_ = event_;
   if (event_ == kSpiritEvent) {
-    int value = 0, low = 0, high = 0;
-    if (cMusume && cMusume->GetParamValue(0x401, &value, &low, &high) == 0) cMusume->SetParam(0x401, value + 100);
+    if (cMusume) cMusume->SetParam(0x401, DaughterParamValue(0x401) + 100);
     script_ = SceneScriptWait{};
   } else {
     script_.Start("er040");

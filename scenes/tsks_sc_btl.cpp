@@ -28,12 +28,6 @@ namespace {
 constexpr int kWeaponSlot = 0;
 constexpr int kSpiritFleeBelow = 1000, kFleePercent = 30;
 
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 // Bare hands, or a weapon whose catalogue record carries flag 1.
 bool PlainWeapon() {
   const int weapon = cMusume ? cMusume->GetEquipItem(kWeaponSlot) : 0;
@@ -114,7 +108,7 @@ int Tsks_sc_btl::SetSpareFlag() {
 }
 
 bool Tsks_sc_btl::Superior() const {
-  return int64_t{Param(mp::kFightingSpirit)} >= 3 * int64_t{Param(mp::kEnemyFightingSpirit)};
+  return int64_t{DaughterParamValue(mp::kFightingSpirit)} >= 3 * int64_t{DaughterParamValue(mp::kEnemyFightingSpirit)};
 }
 
 // What the script set before the first frame (talk off, hidden, spare) stays: the flags start clear.
@@ -179,7 +173,7 @@ void Tsks_sc_btl::BeginTurn() {
     w->SetBackmost(0);
     if (cWinMan) cWinMan->SetTopPrw(command_.Handle());
   }
-  const int spirit = Param(mp::kFightingSpirit);
+  const int spirit = DaughterParamValue(mp::kFightingSpirit);
   if (spirit <= 0) {
     SetResult(btl::kSpent, 0);
     return EndTurn();

@@ -270,8 +270,7 @@ void GntWin::DrawPeople() {
   const std::vector<int>& list = people_[static_cast<size_t>(l)];
   const int first = first_[static_cast<size_t>(l)];
   const int count = static_cast<int>(list.size());
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
   auto* photos = parts_->Find<WMparts_ImageStrip>(kPhotosId);
   for (int k = 0; k < 3; ++k) {
     const int index = first + k;

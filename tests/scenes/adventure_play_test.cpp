@@ -133,15 +133,9 @@ class AdventurePlay : public Hub {
   struct Values {
     int athletic, stamina, stress, area_visits, slime_defeats, snacks;
   };
-  static int Param(int code) {
-    MusumeParam p;
-    p.code = code;
-    cMusume->GetParam(&p);
-    return p.base;
-  }
   static Values Now() {
-    return {Param(mp::kAthletic),      Param(mp::kStamina),         Param(mp::kStress),
-            cBouData->GetAreaCount(1), cBouData->GetDefeatCount(1), cItemMan->GetCount(kSnack)};
+    return {DaughterParamBase(mp::kAthletic), DaughterParamBase(mp::kStamina), DaughterParamBase(mp::kStress),
+            cBouData->GetAreaCount(1),        cBouData->GetDefeatCount(1),     cItemMan->GetCount(kSnack)};
   }
   // Until the room is back and the hub takes commands again; the walk and the status panel are gone.
   void UntilHome() {

@@ -42,8 +42,7 @@ TEST_F(Hub, EntryRunsTheStartOfDayAndOpensTheCommandLoop) {
   ScenePoke(96, 100);
   cCalendar->SetHour(15);
   ToLoop();
-  int weight = 0;
-  cMusume->GetParamValue(mp::kWeight, &weight, nullptr, nullptr);
+  const int weight = DaughterParamValue(mp::kWeight);
   EXPECT_EQ(cCalendar->GetHour(), 10);
   EXPECT_EQ(ScenePeek(80), weight);
   EXPECT_EQ(ScenePeek(94), 0);

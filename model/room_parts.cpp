@@ -255,19 +255,24 @@ int RoomWindow::SetScene(int, int band, int duration) {
     s->ShowBank(2, 0);
   }
   if (duration <= 0) {
-    if (Mime* c = MimeOf(current_)) {
-      c->StopAll();
-      c->ShowAll(0);
-      c->SetPriority(0);
-    }
-    std::swap(current_, spare_);
-    if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
+    TakeSpare();
     RoomTintAnim(current_, red_, green_, blue_, 0x5);
     return 0;
   }
   fade_ms_ = duration;
   state_ = 512;
   return 0;
+}
+
+// The shown animation stopped and hidden behind; the spare one takes its place in front.
+void RoomWindow::TakeSpare() {
+  if (Mime* c = MimeOf(current_)) {
+    c->StopAll();
+    c->ShowAll(0);
+    c->SetPriority(0);
+  }
+  std::swap(current_, spare_);
+  if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
 }
 
 int RoomWindow::SetActive(int flag) {
@@ -327,13 +332,7 @@ void RoomWindow::Step() {
       if (!track_ || track_->GetValue(&v)) {
         alpha(255);
         track_.reset();
-        if (Mime* c = MimeOf(current_)) {
-          c->StopAll();
-          c->ShowAll(0);
-          c->SetPriority(0);
-        }
-        std::swap(current_, spare_);
-        if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
+        TakeSpare();
         state_ = 514;
       } else {
         alpha(static_cast<int>(v * 255));

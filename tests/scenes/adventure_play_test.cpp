@@ -47,13 +47,7 @@ class AdventurePlay : public Hub {
   // From the hub at 10 o'clock through "冒險" (it needs her flag 27) to the stage choice, open and
   // still; the stage panel's rectangle as the window placed it.
   void ToStageChoice() {
-    ToHub();
-    FlagArray* flags = nullptr;
-    cMusume->GetFlags(&flags);
-    flags->Set(27);
-    ToLoop();
-    cRoomScene->GetRoom()->SetClick(1);
-    ASSERT_TRUE(UntilState(1539));
+    ASSERT_NO_FATAL_FAILURE(ToAdventureMenu());
     ClickEntry(2);
     ASSERT_TRUE(UntilTask(kStage, 60));
     BaseWin* w = nullptr;

@@ -132,20 +132,13 @@ class Adventure : public Hub {
     Script("bou/bouexit", exit + "END\n");
     Script("er040", "POKE 70, PEEK(0)\nPOKE 71, PEEK(1)\nPOKE 72, PEEK(2)\nPOKE 73, PEEK(3)\nPOKE 74, 1\nEND\n");
   }
-  // The hub with the adventure allowed (flag 27; `area` stages opened when given) up to its menu at
-  // 10 o'clock, and "冒險" (the third entry) clicked; the custom status window's place noted.
+  // The hub's menu at 10 o'clock with the adventure allowed and "冒險" clicked; the custom status
+  // window's place noted before.
   void ClickAdventure(int area = 0) {
-    ToHub();
-    FlagArray* flags = nullptr;
-    cMusume->GetFlags(&flags);
-    flags->Set(27);
-    if (area) cBouData->SetArea(area);
-    ToLoop();
+    ASSERT_NO_FATAL_FAILURE(ToAdventureMenu(area));
     int x = 0, y = 0, w = 0, h = 0;
     cWinMan->GetRect(CstWinHandle, &x, &y, &w, &h);
     cst_ = {x, y};
-    cRoomScene->GetRoom()->SetClick(1);
-    ASSERT_TRUE(UntilState(1539));
     ClickEntry(2);
   }
   // The sample's stage choice started by the menu, its window open and at rest.

@@ -143,13 +143,7 @@ TEST_F(Hub, ASundayCheckThatMovesTheDateGoesToTheWeekdays) {
 
 // With the adventure open and her in good health the 10 o'clock menu has all six entries.
 TEST_F(Hub, TheAdventureAddsItsEntryAtTenOClock) {
-  ToHub();
-  FlagArray* flags = nullptr;
-  cMusume->GetFlags(&flags);
-  flags->Set(27);
-  ToLoop();
-  cRoomScene->GetRoom()->SetClick(1);
-  ASSERT_TRUE(UntilState(1539));
+  ASSERT_NO_FATAL_FAILURE(ToAdventureMenu());
   EXPECT_EQ(Menu()->Count(), 6);
 }
 

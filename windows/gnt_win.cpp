@@ -101,12 +101,7 @@ int GntWin::Open(WinOpenParam& p) {
     }
   tex_.Load("win_gnt");
   photo_.Load("photo");
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
-  state_ = kWinOpening;
+  OpenFixed(kX, kY, kW, kH);
   page_ = kProfile;
   detail_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);

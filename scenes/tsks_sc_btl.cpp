@@ -115,11 +115,7 @@ bool Tsks_sc_btl::Superior() const {
 void Tsks_sc_btl::SetUp() {
   if (cMusume) {
     cMusume->UpdateSeni();
-    cMusume->UpdateMaryoku();
-    cMusume->UpdateAttack();
-    cMusume->UpdateDefense();
-    cMusume->UpdateHitRate(1);
-    cMusume->UpdateEvasion(1);
+    cMusume->UpdateBattleValues(1);
   }
   tex_.Load("win_btl");
   // The battle windows borrow the sheet through the scene provider; the adventure's provider asks

@@ -67,7 +67,8 @@ class SideScripts : public Hub {
         limit);
   }
   bool WasShown(const std::string& line) const { return std::find(shown.begin(), shown.end(), line) != shown.end(); }
-  // A new game on a Saturday evening with the week's talk done, then the weekday task on it.
+  // A new game on a Saturday evening, the talk of the coming Sunday's week done (so the holiday
+  // brings no notice).
   void SaturdayNight(Day day) {
     NewGameOn(day.y, day.m, day.d);
     if (HasFatalFailure()) return;
@@ -79,7 +80,7 @@ class SideScripts : public Hub {
   std::vector<std::string> shown;
 };
 
-// Saturday night with an event set in cell 102: its script runs from its second entry, moves the
+// Saturday night with an event set in cell 102: its script runs from its label TOP2, moves the
 // day on to Sunday and sets the hour, and the holiday that follows keeps both.
 struct EventCase {
   const char* name;

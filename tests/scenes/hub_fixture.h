@@ -99,6 +99,12 @@ class Hub : public SampleAppTest {
   // Start-up up to the logo (the shared windows are open), the logo taken away, a new game on the
   // date, and the hub.
   void ToHub(int year = 2001, int month = 4, int day = 8) {
+    NewGameOn(year, month, day);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cTsks->Create(0x03), 0);
+  }
+  // The same without the hub: the game model set up on the date at 10 o'clock, no scene running.
+  void NewGameOn(int year, int month, int day) {
     Start();
     ASSERT_TRUE(UntilTask(0x01, 10));
     for (int slot = 0; slot < Tsks::kSlots; ++slot) {
@@ -110,7 +116,6 @@ class Hub : public SampleAppTest {
     cCalendar->SetDate(year, month, day);
     cCalendar->SetHour(10);
     cCharaMan->Parent().SetParam(4, cCalendar->GetWeekCount());  // talked this week: no notice
-    ASSERT_EQ(cTsks->Create(0x03), 0);
   }
   void ToLoop() { ASSERT_TRUE(UntilState(1537)) << State(); }
   // A point on the daughter's figure as it shows now.

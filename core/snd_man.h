@@ -97,6 +97,7 @@ class SndMan {
   void WaitTrnsStream();
   void WaitEndStream();
   int StreamWorkerState() const;  // 0 not started, 1 first fill, 16 waiting, 32 refilling, 255 ended
+  uint32_t StreamVisits() const;  // fixed-step pulls that waited for the worker to look at the cursor
 
   const SndChannel& Channel(int ch) const { return channels_[ch]; }
   int SavedPrimaryVolume() const { return saved_primary_volume_; }
@@ -106,6 +107,7 @@ class SndMan {
   void UpdateFade(int ch);
   void ApplyWorkerStop();
   void ServeStream();
+  bool StreamWorkPending() const;
   void PrimeStream();
   void ReleaseStream(int ch);
 

@@ -31,6 +31,7 @@ int SndManStreamProc(void* arg) {
 }
 
 int SndMan::StreamWorkerState() const { return stream_->state; }
+uint32_t SndMan::StreamVisits() const { return stream_->visits; }
 
 int SndMan::CreateStreamSPage(int ch, const char* name) {
   if (ch < 0 || ch >= kChannels) return -1;
@@ -228,10 +229,26 @@ void SndMan::ApplyWorkerStop() {
     channels_[stream_channel_].saved_position = stream_->worker_stop_position;
 }
 
-// Fixed step: before each pull the worker looks at the current cursor (and refills) once.
+// Whether a look at the play cursor now would make the idle worker act: refill the blocks played
+// since its last look, or stop the buffer at the track's end. False while it is busy or has a look
+// still to take, so that such a worker is always waited for.
+bool SndMan::StreamWorkPending() const {
+  const SndStream& s = *stream_;
+  if (s.state != 16 || s.served != s.kick) return true;
+  const plat::SoundBuffer& buffer = *channels_[stream_channel_].buffer;
+  if (!buffer.IsPlaying()) return false;
+  const int play_block = int(buffer.GetPosition() / kStreamBlock) % kStreamBlocks;
+  return play_block == s.end_block || play_block != s.next_block;
+}
+
+// Fixed step: before each pull the worker looks at the current cursor (and refills) once. A cursor
+// still in the block it last saw needs no look (the worker would find nothing to do), so most pulls
+// go on without handing over to the worker and back.
 void SndMan::ServeStream() {
   SndStream& s = *stream_;
   if (!s.worker.joinable() || !s.primed) return;
+  if (!StreamWorkPending()) return;
+  ++s.visits;
   uint32_t want = ++s.kick;
   s.event.Wake();
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);

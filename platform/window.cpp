@@ -23,6 +23,7 @@ struct WindowState {
   bool fullscreen = false;
   bool cursor_shown = true;
   bool tracked_mouse = false;  // no real pointer: use the mouse-move messages
+  bool stand_in = false;       // a stand-in video driver (dummy, offscreen): no screen shows the window
   uint32_t wake_event = 0;
   int foreground_requests = 0;
   int sdl_mouse_x = 400;
@@ -35,6 +36,9 @@ struct WindowState {
   int bar_height = 0;  // the menu bar's strip above the client area (windowed only)
   std::function<void()> bar_draw;
   bool stale = false;  // the window system reported a change since the window was last drawn
+  // A presented frame not yet handed to the renderer: on a stand-in video driver no screen shows the
+  // window, so a frame goes to the renderer only when something next draws there or reads it back.
+  bool pending = false;
 };
 
 WindowState& W() {
@@ -202,7 +206,11 @@ void Handle(const SDL_Event& e) {
 }  // namespace
 
 SDL_Window* NativeWindow() { return W().window; }
-SDL_Renderer* NativeRenderer() { return W().renderer; }
+SDL_Renderer* NativeRenderer() {
+  WindowState& w = W();
+  if (w.pending && w.renderer && !SDL_GetRenderTarget(w.renderer)) RedrawWindow();
+  return w.renderer;
+}
 std::function<bool(const SDL_Event&)> SetRawEventHook(std::function<bool(const SDL_Event&)> hook) {
   std::function<bool(const SDL_Event&)> old = std::move(W().raw_hook);
   W().raw_hook = std::move(hook);
@@ -279,7 +287,8 @@ bool OpenWindow(const WindowDesc& desc, std::string* error) {
   w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w.width, w.height);
   if (!w.frame) return fail("SDL_CreateTexture");
   const char* driver = SDL_GetCurrentVideoDriver();
-  w.tracked_mouse = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  w.stand_in = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  w.tracked_mouse = w.stand_in;
   if (!w.wake_event) w.wake_event = SDL_RegisterEvents(1);
   uint32_t wake = w.wake_event;
   // Without a display (dummy, offscreen) SDL would poll every millisecond to wait for an event.
@@ -311,6 +320,7 @@ void CloseWindow() {
   w.fullscreen = false;
   w.bar_height = 0;
   w.bar_draw = nullptr;
+  w.pending = false;
   if (had_video || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -407,9 +417,8 @@ void PresentFrame(const uint32_t* argb, int width, int height, int pitch_px) {
                 sizeof(uint32_t) * width);
   w.last_w = width;
   w.last_h = height;
-  if (w.frame && width == w.width && height == w.height)
-    SDL_UpdateTexture(w.frame, nullptr, w.last.data(), width * static_cast<int>(sizeof(uint32_t)));
-  RedrawWindow();
+  w.pending = true;
+  if (!w.stand_in) RedrawWindow();
 }
 
 void RefreshWindow() {
@@ -420,6 +429,11 @@ void RedrawWindow() {
   WindowState& w = W();
   if (!w.renderer) return;
   w.stale = false;
+  if (w.pending) {
+    w.pending = false;
+    if (w.frame && w.last_w == w.width && w.last_h == w.height)
+      SDL_UpdateTexture(w.frame, nullptr, w.last.data(), w.last_w * static_cast<int>(sizeof(uint32_t)));
+  }
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
   const SDL_Rect client{0, Top(), w.width, w.height};

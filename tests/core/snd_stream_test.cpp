@@ -1,5 +1,6 @@
 // Tests of music streaming on the fixed step: seamless loops of short tracks, the end of a
-// non-looping track, stop and resume, music numbers, and releasing the stream during a refill.
+// non-looping track, stop and resume, music numbers, releasing the stream during a refill, and the
+// pulls that wait for the worker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -86,6 +87,23 @@ TEST_F(SndStreamTest, LongLoopingTrackWrapsAtItsEnd) {
   WriteTrack(game, 55, n);
   ASSERT_EQ(snd->LoadPlayMusic(55, 1), 0);
   Ticks(60 * 7);
+  auto out = Output();
+  ExpectTrack(out, 0, 735 * 420, 0, n);
+}
+
+// A pull waits for the worker only when the cursor has moved into another block since its last look:
+// once a second of music, not every tick, and the music plays on without a gap all the same.
+TEST_F(SndStreamTest, PullsWaitForTheWorkerOnlyWhenABlockHasBeenPlayed) {
+  const size_t n = 44100 * 5;
+  WriteTrack(game, 9, n);
+  ASSERT_EQ(snd->LoadPlayMusic(9, 1), 0);
+  const uint32_t at_start = snd->StreamVisits();
+  Ticks(60 * 4);
+  const uint32_t visits = snd->StreamVisits() - at_start;
+  // The first look and the cursor's entries into blocks 1, 2 and 0 again (a wake of the worker's own
+  // may have taken one of them), not the 240 pulls.
+  EXPECT_LE(visits, 5u);
+  Ticks(60 * 3);
   auto out = Output();
   ExpectTrack(out, 0, 735 * 420, 0, n);
 }

@@ -1,5 +1,6 @@
-// The SDL window on the dummy driver: presenting keeps and shows the frame, full screen and back
-// restores the client size, SDL events become messages, shots, and the single-instance check.
+// The SDL window on the dummy driver: presenting keeps and shows the frame (handed to the renderer
+// when it is asked for), full screen and back restores the client size, SDL events become messages,
+// shots, and the single-instance check.
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -51,6 +52,27 @@ TEST_F(WindowFixture, APresentedFrameIsShownAndKept) {
   plat::RedrawWindow();
   for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {123, 456}, {799, 599}})
     EXPECT_EQ(WindowPixel(x, y), px[y * 800 + x]) << x << "," << y;
+}
+
+// No screen shows the window on the dummy driver: a present keeps the frame without drawing the
+// renderer, and the renderer shows the latest frame once it is asked for (to be read or drawn on).
+TEST_F(WindowFixture, OnTheDummyDriverAFrameReachesTheRendererWhenItIsAskedFor) {
+  std::vector<uint32_t> first(800 * 600, 0xFF102030u), second = Pattern();
+  plat::PresentFrame(first.data(), 800, 600, 800);
+  SDL_Renderer* r = plat::NativeRenderer();
+  EXPECT_EQ(WindowPixel(123, 456), 0xFF102030u);
+  SDL_Rect mark{100, 400, 50, 100};
+  SDL_SetRenderDrawColor(r, 0xFF, 0, 0xFF, 0xFF);
+  SDL_RenderFillRect(r, &mark);
+  plat::PresentFrame(second.data(), 800, 600, 800);
+  uint32_t px = 0;
+  SDL_Rect at{123, 456, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
+  EXPECT_EQ(px | 0xFF000000u, 0xFFFF00FFu);  // the present left the renderer alone
+  int w = 0, h = 0;
+  EXPECT_EQ(plat::LastFrame(&w, &h), second);
+  for (auto [x, y] : {std::pair{0, 0}, {123, 456}, {799, 599}})
+    EXPECT_EQ(WindowPixel(x, y), second[y * 800 + x]) << x << "," << y;
 }
 
 TEST_F(WindowFixture, FullScreenAndBackRestoresTheClientSize) {

@@ -23,11 +23,7 @@ Mscsr::Mscsr() {
   part_.height = 32;
   part_.texture = UiPartsTexture();
   shape_ = 1;
-  SprRec desc{};
-  desc.layer = 1;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = 1;
-  desc.parts = &part_;
+  const SprRec desc = SPRdesc(1, 0, 0, &part_);
   SPRcreate(&sprite_, &desc);
 }
 

@@ -108,13 +108,7 @@ int Mime::AllocFrames(int bank, int count) {
   b.has_table = true;
   b.parts.fill(SprPart{});
   SPRsetPartsTexture(b.parts.data(), texture_, kParts);
-  SprRec desc{};
-  desc.layer = 0;
-  desc.x = x_;
-  desc.y = y_;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = kParts;
-  desc.parts = b.parts.data();
+  const SprRec desc = SPRdesc(0, x_, y_, b.parts.data(), kParts);
   SPRcreate(&b.sprite, &desc);  // reports its own failure; the bank then has no sprite
   return kMimeOk;
 }

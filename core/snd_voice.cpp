@@ -6,11 +6,7 @@
 
 #include "model/musume.h"
 
-int SndDaughterStage() {
-  int stage = 0;
-  if (cMusume && cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr) != 0) stage = 0;
-  return stage;
-}
+int SndDaughterStage() { return DaughterParamValue(mp::kSchoolStage); }
 
 std::string SndVoicePath(const char* name, int stage) {
   std::string n = name ? name : "";

@@ -29,6 +29,20 @@ struct SprRec {
   SprRec* next;    // next record of the same layer
 };
 
+// A record ready for SPRcreate: `count` parts at (x, y) on `layer`, white, opaque and at full size.
+// Callers set what differs (alpha, colour) before creating.
+inline SprRec SPRdesc(int layer, int x, int y, SprPart* parts, int count = 1) {
+  SprRec desc{};
+  desc.layer = layer;
+  desc.x = x;
+  desc.y = y;
+  desc.alpha = desc.red = desc.green = desc.blue = 255;
+  desc.scale_x = desc.scale_y = 1.0f;
+  desc.part_count = count;
+  desc.parts = parts;
+  return desc;
+}
+
 int SPRinit();
 void SPRterm();
 int SPRcreate(int32_t* handle, const SprRec* desc);

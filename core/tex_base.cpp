@@ -58,13 +58,7 @@ void TexBase::MakeSprite(int32_t* handle, int layer, SprPart* parts, int count) 
     rec->part_count = count;
     SPRsetLayer(*handle, layer);
   } else {
-    SprRec desc{};
-    desc.layer = layer;
-    desc.x = x_;
-    desc.y = y_;
-    desc.alpha = desc.red = desc.green = desc.blue = 255;
-    desc.part_count = count;
-    desc.parts = parts;
+    const SprRec desc = SPRdesc(layer, x_, y_, parts, count);
     SPRcreate(handle, &desc);
   }
   SPRshow(*handle, 0);

@@ -42,13 +42,7 @@ int TextVram::CreateTextVram(int x, int y, int columns, int rows, int font_type)
   font_type_ = font_type;
   column_ = row_ = 0;
   cells_.assign(static_cast<size_t>(rows) * stride, SprPart{});
-  SprRec desc{};
-  desc.layer = kLayer;
-  desc.x = x;
-  desc.y = y;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = rows * stride;
-  desc.parts = cells_.data();
+  const SprRec desc = SPRdesc(kLayer, x, y, cells_.data(), rows * stride);
   if (SPRcreate(&sprite_, &desc) != 0) {
     sprite_ = 0;
     TPXrelease(texture_);

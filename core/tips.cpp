@@ -118,11 +118,7 @@ Tips::Tips() {
   owner_table_.fill(-1);
   parts_texture_ = UiPartsTexture();
   TPXcreate(&text_texture_, 256, 64, "Tips");
-  SprRec desc{};
-  desc.layer = 1;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = 0;
-  desc.parts = parts_;
+  const SprRec desc = SPRdesc(1, 0, 0, parts_, 0);
   if (SPRcreate(&sprite_, &desc) == 0) SPRshow(sprite_, 0);
 }
 

@@ -86,14 +86,7 @@ int BdyPict::Load(const BdyLook& look) {
   const BdyNames names = BdyPictureNames(look);
   TPXload(&body_texture_, names.body.c_str());  // a failure is reported by the pool; the texture stays 0
   part_ = SprPart{0, 0, body_texture_, 0, 0, 512, 600};
-  SprRec desc{};
-  desc.layer = kBodyLayer;
-  desc.x = x_ - 256;
-  desc.y = y_ - 600;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &part_;
+  const SprRec desc = SPRdesc(kBodyLayer, x_ - 256, y_ - 600, &part_);
   if (SPRcreate(&sprite_, &desc) == 0) SPRshow(sprite_, 0);
   if (names.face.empty()) return 0;
   TPXload(&face_texture_, names.face.c_str());

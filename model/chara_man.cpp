@@ -36,12 +36,6 @@ int SkillValue(int code) {
   return v;
 }
 
-int ParamValue(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 int ParentMoney() {
   int v = 0;
   if (cOya) cOya->GetMoney(&v);
@@ -53,7 +47,7 @@ int ParentMoney() {
 // ---- ParamSnapshot ----
 
 int ParamSnapshot::Take() {
-  for (size_t i = 0; i < std::size(kSnapshotParams); ++i) params_[i] = ParamValue(kSnapshotParams[i]);
+  for (size_t i = 0; i < std::size(kSnapshotParams); ++i) params_[i] = DaughterParamValue(kSnapshotParams[i]);
   money_ = ParentMoney();
   for (int i = 0; i < 14; ++i) skills_[i] = SkillValue(0xA01 + i);
   return 0;
@@ -62,7 +56,7 @@ int ParamSnapshot::Take() {
 int ParamSnapshot::GetParam(int code, int* current, int* stored) const {
   const int slot = ParamSlot(code);
   if (slot < 0) return kCharaNotFound;
-  if (current) *current = ParamValue(code);
+  if (current) *current = DaughterParamValue(code);
   if (stored) *stored = params_[slot];
   return 0;
 }

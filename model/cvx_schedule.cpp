@@ -67,9 +67,7 @@ int SchRangeTable::SetAtLeast(int key, double bound) {
 int SchRangeTable::Check() const {
   for (int i = 0; i < 4; ++i) {
     if (!flags[i]) continue;
-    int value = 0;
-    if (cMusume) cMusume->GetParamValue(keys[i], &value, nullptr, nullptr);
-    const double v = value * 0.01;
+    const double v = DaughterParamValue(keys[i]) * 0.01;
     // The first flagged entry decides; a below bound hides an at-least bound of the same entry.
     if (flags[i] & kBelow) return v < below[i] ? 1 : 0;
     return v >= at_least[i] ? 1 : 0;
@@ -232,9 +230,7 @@ int CvxSchedule::GetPay() const {
 }
 
 int CvxSchedule::IsAvailable() const {
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
-  if (stage < min_stage_) return 0;
+  if (DaughterParamValue(mp::kSchoolStage) < min_stage_) return 0;
   if (id_ == kNightJob && cMusume && cMusume->Flags().Get(kNightJobFlag) > 0) return 0;
   return ranges_.Check();
 }

@@ -42,12 +42,6 @@ void Add(char* buffer, size_t size, const char* utf8_format, ...) {
   DbgAppend(buffer, size, text.c_str());
 }
 
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 // A scaled value's whole and hundredth parts for "%d.%02d".
 int Whole(int v) { return v / 100; }
 int Cents(int v) { return std::abs(v) % 100; }
@@ -163,7 +157,7 @@ void DbgMarkCut(char* buffer, size_t size) {
 void DbgDumpBattle(char* buffer, size_t size) {
   Add(buffer, size, "女兒的戰鬥評價\r\n");
   if (cMusume) cMusume->UpdateSeni();
-  auto p = [](int code) { return Param(code) / 100; };
+  auto p = [](int code) { return DaughterParamValue(code) / 100; };
   Add(buffer, size, "HP=%03d/%03d, MP=%03d/%03d, 戰意=%03d/%03d\r\n", p(0x600), p(0x602), p(0x601), p(0x603), p(0x604),
       p(0x60D));
   Add(buffer, size, "攻擊力　%3d, 防禦力　%3d, 魔力　　%3d, 抗魔力　%3d, 命中率　%3d, 迴避率　%3d, 速度　　%3d\r\n",
@@ -214,7 +208,7 @@ void DbgDumpStatus(char* buffer, size_t size) {
       "%s %s(%d歲)-----遊戲內的日期：%04d/%02d/%02d（%d週,%d月）, 除錯日期：%04d/%02d/%02d %02d:%02d\r\n\r\n", family,
       given, age, year, month, day, weeks, months, now.year, now.month, now.day, now.hour, now.minute);
 
-  auto v = [](int code) { return Param(code); };
+  auto v = [](int code) { return DaughterParamValue(code); };
   Add(buffer, size,
       "身體參數\r\n身高　　%3d.%02dcm, 體重　　%3d.%02dkg, 胸圍　　%3d.%02dcm(UB=%d.%02dcm/TB-UB=%d.%02dcm/追加=%d."
       "%02dcm), 腰圍　　%3d.%02dcm, 臀圍　　%3d.%02dcm\r\n",
@@ -231,9 +225,9 @@ void DbgDumpStatus(char* buffer, size_t size) {
       Whole(v(0x103)), Cents(v(0x103)), Whole(v(0x104)), Cents(v(0x104)), Whole(v(0x105)), Cents(v(0x105)),
       Whole(v(0x106)), Cents(v(0x106)));
   Add(buffer, size, "性格參數\r\n");
-  auto t = [](int code) { return std::abs(Param(code)) / 100; };
-  auto s = [](int code) { return Sign(Param(code)); };
-  auto c = [](int code) { return Cents(Param(code)); };
+  auto t = [](int code) { return std::abs(DaughterParamValue(code)) / 100; };
+  auto s = [](int code) { return Sign(DaughterParamValue(code)); };
+  auto c = [](int code) { return Cents(DaughterParamValue(code)); };
   Add(buffer, size,
       "愛情　　%c%03d.%02d, 道德　　%c%03d.%02d, 細心　　%c%03d.%02d, 獨立　　%c%03d.%02d, 適應性　%c%03d.%02d,\r\n",
       s(0x300), t(0x300), c(0x300), s(0x301), t(0x301), c(0x301), s(0x302), t(0x302), c(0x302), s(0x303), t(0x303),
@@ -243,7 +237,7 @@ void DbgDumpStatus(char* buffer, size_t size) {
       c(0x308));
   Add(buffer, size, "狀態參數\r\n蛀牙=%d, 健康狀態=%d, 不良狀態=%d\r\n\r\n", v(0x203) / 100, v(0x201) / 100,
       cMusume ? cMusume->GetCondition() : 0);
-  auto k = [](int code) { return Param(code) / 100; };
+  auto k = [](int code) { return DaughterParamValue(code) / 100; };
   Add(buffer, size,
       "技能\r\n劍術　　%4d, 格鬥　　%4d, 游泳　　%4d, 魔法　　%4d, 言靈　　%4d, 分析　　%4d, 音樂　　%4d\r\n", k(0xA01),
       k(0xA02), k(0xA03), k(0xA04), k(0xA05), k(0xA06), k(0xA07));

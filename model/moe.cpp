@@ -23,12 +23,6 @@ namespace {
 
 int Roll() { return plat::Rand() % 101; }
 
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 int Condition() { return cMusume ? cMusume->GetCondition() : 0; }
 int Personality() { return cMusume ? cMusume->GetPersonality() : 0; }
 
@@ -103,7 +97,8 @@ int Moe::ChoosePersonalAction() {
     if (r > 75) return 1;
     return ChooseInterestAction();
   }
-  const int love = Param(mp::kLove), morals = Param(mp::kMorals), care = Param(mp::kCarefulness);
+  const int love = DaughterParamValue(mp::kLove), morals = DaughterParamValue(mp::kMorals),
+            care = DaughterParamValue(mp::kCarefulness);
   int e = 1;
   if (love >= 6000)
     e = 32;
@@ -135,13 +130,13 @@ int Moe::ChooseAction() {
     if (r <= t) return 65;
     r = Roll();
   }
-  const int cavities = Param(mp::kCavities) / 100;
+  const int cavities = DaughterParamValue(mp::kCavities) / 100;
   if (cavities >= 40) {
     const int t = cavities < 60 ? 20 : cavities < 80 ? 35 : 50;
     if (r <= t) return 66;
     r = Roll();
   }
-  const int stress = Param(mp::kStress), spirit = Param(mp::kSpirit);
+  const int stress = DaughterParamValue(mp::kStress), spirit = DaughterParamValue(mp::kSpirit);
   if (stress > spirit) {
     const int t = stress < 2 * static_cast<int64_t>(spirit) ? 25 : 50;
     if (r <= t) return 64;
@@ -240,7 +235,7 @@ void Moe::Step() {
     case 768: {
       RebuildHitArea();
       const char* text = action_.text1;
-      if (action_.text2[0] != '\0' && Param(mp::kMorals) < -4000) text = action_.text2;
+      if (action_.text2[0] != '\0' && DaughterParamValue(mp::kMorals) < -4000) text = action_.text2;
       ClearTips();
       if (tips_ && cTips && text[0] != '\0') cTips->AddItem(tips_, hit_, text);
       state_ = 769;

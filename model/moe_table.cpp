@@ -116,10 +116,7 @@ int MoeTable::LoadMotions() {
 }
 
 bool MoeTable::Usable(const MoeAction& a) const {
-  if (a.param != 0) {
-    int value = 0;
-    if (!cMusume || cMusume->GetParamValue(a.param, &value, nullptr, nullptr) != 0 || value <= 9999) return false;
-  }
+  if (a.param != 0 && DaughterParamValue(a.param) <= 9999) return false;
   for (int32_t id : a.items)
     if (id != 0 && !DaughterOwnsItem(id)) return false;
   // A record whose motion has no variant to play can never be shown.

@@ -13,6 +13,20 @@
 
 Musume* cMusume = nullptr;
 
+int DaughterParamValue(int code) {
+  int v = 0;
+  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
+  return v;
+}
+
+int DaughterParamBase(int code) {
+  if (!cMusume) return 0;
+  MusumeParam p;
+  p.code = code;
+  cMusume->GetParam(&p);
+  return p.base;
+}
+
 namespace {
 
 // The byte length of a Big5 text cut to at most max bytes without splitting a character.

@@ -65,6 +65,9 @@ class Musume : public Profile {
   void UpdateHitRate(int in_battle);
   void UpdateEvasion(int in_battle);
   void UpdateBattleRate();
+  // Magic power, attack, defence, hit rate and evasion refreshed together (in_battle: against the
+  // enemy's values).
+  void UpdateBattleValues(int in_battle);
 
   // Title: the held text, or "沒有稱號".
   int GetTitle(char* buffer, size_t cap) const;
@@ -200,3 +203,9 @@ class Musume : public Profile {
 };
 
 extern Musume* cMusume;
+
+// The daughter's value of a code as shown (base plus bonus, or computed); 0 without a daughter or for
+// a code that cannot be read.
+int DaughterParamValue(int code);
+// The stored part of a code's value; 0 likewise.
+int DaughterParamBase(int code);

@@ -539,6 +539,14 @@ void Musume::UpdateEvasion(int in_battle) {
   battle_[10] = Sat((in_battle ? I64{battle_[12]} - enemy_[12] + 1000 : 1000) + skill);
 }
 
+void Musume::UpdateBattleValues(int in_battle) {
+  UpdateMaryoku();
+  UpdateAttack();
+  UpdateDefense();
+  UpdateHitRate(in_battle);
+  UpdateEvasion(in_battle);
+}
+
 void Musume::UpdateBattleRate() {
   enemy_[9] = static_cast<int>(std::clamp<I64>((I64{enemy_[14]} - ability_[2]) / 10 + 6500, 2500, 10000));
 }

@@ -201,8 +201,7 @@ int Oya::SetupKyuuyo() {
 int Oya::GetAllowance() const { return CalcAllowance(policy_[1]); }
 
 int Oya::CalcAllowance(int choice) const {
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
   const int base = stage * 1000 + 1000;
   switch (choice) {
     case 1: return base * 2;

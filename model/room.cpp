@@ -63,12 +63,7 @@ void Room::Build() {
   if (TPXload(&texture_, "room\\room0") != 0) texture_ = 0;
   parts_[0] = SprPart{0, 0, texture_, 0, 0, 800, 512};
   for (int k = 0; k < 4; ++k) parts_[size_t(k) + 1] = SprPart{224 * k, 512, texture_, 800, 88 * k, 224, 88};
-  SprRec desc{};
-  desc.layer = kLayer;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 5;
-  desc.parts = parts_.data();
+  const SprRec desc = SPRdesc(kLayer, 0, 0, parts_.data(), 5);
   SPRcreate(&sprite_, &desc);
   fade_ = std::make_unique<ValueTrack>();
   figure_ = std::make_unique<Moe>();

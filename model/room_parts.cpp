@@ -36,14 +36,7 @@ SprRec* Rec(int32_t sprite) {
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
 void MakeSprite(int32_t* handle, int layer, int x, int y, SprPart* part) {
-  SprRec desc{};
-  desc.layer = layer;
-  desc.x = x;
-  desc.y = y;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = part;
+  const SprRec desc = SPRdesc(layer, x, y, part);
   if (SPRcreate(handle, &desc) == 0) SPRshow(*handle, 0);
 }
 
@@ -245,8 +238,8 @@ void RoomWindow::NamesOf(int stage, int month, int band, char* anim, char* textu
 }
 
 int RoomWindow::SetScene(int, int band, int duration) {
-  int stage = 0, year = 0, month = 0, day = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
+  int year = 0, month = 0, day = 0;
   if (cCalendar) cCalendar->GetDate(&year, &month, &day);
   char anim[64], texture[64];
   NamesOf(stage, month, band, anim, texture, sizeof anim);
@@ -262,19 +255,24 @@ int RoomWindow::SetScene(int, int band, int duration) {
     s->ShowBank(2, 0);
   }
   if (duration <= 0) {
-    if (Mime* c = MimeOf(current_)) {
-      c->StopAll();
-      c->ShowAll(0);
-      c->SetPriority(0);
-    }
-    std::swap(current_, spare_);
-    if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
+    TakeSpare();
     RoomTintAnim(current_, red_, green_, blue_, 0x5);
     return 0;
   }
   fade_ms_ = duration;
   state_ = 512;
   return 0;
+}
+
+// The shown animation stopped and hidden behind; the spare one takes its place in front.
+void RoomWindow::TakeSpare() {
+  if (Mime* c = MimeOf(current_)) {
+    c->StopAll();
+    c->ShowAll(0);
+    c->SetPriority(0);
+  }
+  std::swap(current_, spare_);
+  if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
 }
 
 int RoomWindow::SetActive(int flag) {
@@ -334,13 +332,7 @@ void RoomWindow::Step() {
       if (!track_ || track_->GetValue(&v)) {
         alpha(255);
         track_.reset();
-        if (Mime* c = MimeOf(current_)) {
-          c->StopAll();
-          c->ShowAll(0);
-          c->SetPriority(0);
-        }
-        std::swap(current_, spare_);
-        if (Mime* c = MimeOf(current_)) c->SetPriority(kPriority);
+        TakeSpare();
         state_ = 514;
       } else {
         alpha(static_cast<int>(v * 255));

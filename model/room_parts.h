@@ -85,6 +85,7 @@ class RoomWindow {
   int32_t Spare() const { return spare_; }
 
  private:
+  void TakeSpare();
   int32_t state_ = 0;
   int32_t current_ = 0, spare_ = 0;
   int32_t red_ = 255, green_ = 255, blue_ = 255;

@@ -156,21 +156,9 @@ int BaseSpot::GetHour(int hour, int32_t values[4]) const {
 // ---- SpotMan ----
 
 SpotMan::SpotMan() : icon_parts_(new SprPart[kSpotSlots]()) {
-  SprRec icons{};
-  icons.layer = 182;
-  icons.alpha = icons.red = icons.green = icons.blue = 255;
-  icons.scale_x = icons.scale_y = 1.0f;
-  icons.part_count = kSpotSlots;
-  icons.parts = icon_parts_.get();
+  const SprRec icons = SPRdesc(182, 0, 0, icon_parts_.get(), kSpotSlots);
   SPRcreate(&icon_sprite_, &icons);
-  SprRec picture{};
-  picture.layer = 181;
-  picture.x = kPicX;
-  picture.y = kPicY;
-  picture.alpha = picture.red = picture.green = picture.blue = 255;
-  picture.scale_x = picture.scale_y = 1.0f;
-  picture.part_count = 1;
-  picture.parts = &picture_part_;
+  const SprRec picture = SPRdesc(181, kPicX, kPicY, &picture_part_);
   SPRcreate(&picture_sprite_, &picture);
 }
 
@@ -259,8 +247,7 @@ void SpotMan::TestHover() {
 int SpotMan::Start() {
   state_ = kBuildIcons;
   hover_id_ = selected_id_ = 0;
-  int stage = 0, lo = 0, hi = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &stage, &lo, &hi);
+  const int stage = DaughterParamValue(0x500);
   if (PkgfFile* file = PKGFfopen("et\\spdb.b", "rb")) {
     for (auto& p : places_) {
       if (!p || p->GetId() == kNoRecordId) continue;

@@ -306,8 +306,7 @@ int Tomodachi::Reset() {
 
 int Tomodachi::GetProfileText(char* buffer, size_t cap) const {
   if (!buffer || cap == 0) return kCharaNoOutput;
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(0x500);
   const int p3 = Value(kCloseness), m = cCalendar ? cCalendar->GetMonthCount() : 1;
   int32_t cell204 = 0;
   if (cMeveSys) cMeveSys->Peek(204, &cell204);

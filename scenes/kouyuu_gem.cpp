@@ -39,11 +39,7 @@ constexpr std::array<KouyuuGem::Row, KouyuuGem::kRows> kTable{{
     {0x660F, 584, 104, 896, 128, 704},
 }};
 
-int SchoolStage() {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(KouyuuGem::kStageParam, &v, nullptr, nullptr);
-  return v;
-}
+int SchoolStage() { return DaughterParamValue(KouyuuGem::kStageParam); }
 
 int Term() {
   int term = 0;
@@ -113,15 +109,8 @@ int KouyuuGem::Setup(int id, int x, int y, int32_t bg_texture, int32_t gem_textu
   parts_[1] = SprPart{0, 0, bg_texture, kFrameX, kFrameY, kWidth, kHeight};
   parts_[2] = SprPart{8, 8, bg_texture, row->face_x, face_y, kFaceW, kFaceH};
   parts_[3] = SprPart{80, 40, bg_texture, row->plate_x, row->plate_y, kPlateW, kPlateH};
-  SprRec desc{};
-  desc.layer = kLayer;
-  desc.x = x;
-  desc.y = y;
+  SprRec desc = SPRdesc(kLayer, x, y, parts_.data(), static_cast<int>(parts_.size()));
   desc.alpha = 0;
-  desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = static_cast<int32_t>(parts_.size());
-  desc.parts = parts_.data();
   SPRcreate(&sprite_, &desc);
   if (!met_) SPRshow(sprite_, 0);
 

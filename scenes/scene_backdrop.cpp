@@ -9,12 +9,8 @@
 SceneBackdrop::SceneBackdrop(const char* picture) {
   TPXload(&texture_, picture);
   part_ = SprPart{0, 0, texture_, 0, 0, 800, 600};
-  SprRec desc{};
-  desc.layer = 128;
-  desc.alpha = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &part_;
+  SprRec desc = SPRdesc(128, 0, 0, &part_);
+  desc.red = desc.green = desc.blue = 0;  // starts black
   SPRcreate(&sprite_, &desc);
 }
 

@@ -55,13 +55,7 @@ int Tsks_c_ending::Main(Tsks* scheduler) {
     }
     case 3842:
       if (cRoomScene && cRoomScene->IsRoomBusy() == 1) return 0;
-      if (cMusume) {
-        cMusume->UpdateMaryoku();
-        cMusume->UpdateAttack();
-        cMusume->UpdateDefense();
-        cMusume->UpdateHitRate(0);
-        cMusume->UpdateEvasion(0);
-      }
+      if (cMusume) cMusume->UpdateBattleValues(0);
       Run("end\\echecker", 4097);
       return 0;
     case 4097:

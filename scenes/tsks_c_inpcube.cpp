@@ -199,12 +199,8 @@ int Tsks_c_inpcube::Main(Tsks* scheduler) {
       const int32_t bg = cRoomScene ? cRoomScene->GetBgTexture() : 0;
       TPXload(&panel_tex_, "in02");
       for (int i = 0; i < 4; ++i) overlay_parts_[static_cast<size_t>(i)] = SprPart{200 * i, 0, bg, 800, 0, 200, 600};
-      SprRec desc{};
-      desc.layer = 128;
-      desc.red = desc.green = desc.blue = 255;
-      desc.scale_x = desc.scale_y = 1.0f;
-      desc.part_count = 4;
-      desc.parts = overlay_parts_.data();
+      SprRec desc = SPRdesc(128, 0, 0, overlay_parts_.data(), 4);
+      desc.alpha = 0;  // faded in
       SPRcreate(&overlay_, &desc);
       state = 16;
       return 0;

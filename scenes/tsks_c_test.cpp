@@ -11,12 +11,7 @@ CV5_TASK_FACTORY(Tsks_c_test)
 Tsks_c_test::Tsks_c_test() {
   TPXcreate(&texture_, 256, 256, "Tsks_c_test");
   part_ = SprPart{0, 0, texture_, 0, 0, 256, 256};
-  SprRec desc{};
-  desc.layer = 0;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &part_;
+  const SprRec desc = SPRdesc(0, 0, 0, &part_);
   SPRcreate(&sprite_, &desc);
   if (cFontSet) {
     const char* text = B5("ABCㄅㄆㄇ實踐012");

@@ -32,13 +32,8 @@ constexpr uint32_t kCaptionMs = 2000;
 constexpr int kCellSchedule = 97, kCellSkipEvening = 99, kCellSpecial = 100, kCellSaturday = 102, kCellMonthLimit = 350;
 constexpr int kPolicyTask = 0x1022;
 
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
 bool BadlyIll() {
-  const int c = Param(mp::kBadCondition);
+  const int c = DaughterParamValue(mp::kBadCondition);
   return c == 11 || c == 12;
 }
 Moe* Figure() {
@@ -71,7 +66,7 @@ bool Tsks_c_weekday::IsSettlementWeek(int week) {
 }
 
 int Tsks_c_weekday::DayMusic() {
-  const int stage = Param(mp::kSchoolStage);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
   return stage == 1 ? 10 : stage == 2 ? 11 : 9;
 }
 

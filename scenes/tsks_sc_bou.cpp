@@ -174,14 +174,7 @@ void Tsks_sc_bou::ShowStatus(int x, int y, int active) {
 
 void Tsks_sc_bou::CreatePlate() {
   plate_part_ = SprPart{0, 0, layer_, kPlateSrcX, (area_ - 1) * kPlateH, kPlateW, kPlateH};
-  SprRec desc{};
-  desc.layer = kPlateLayer;
-  desc.x = kPlateX;
-  desc.y = kPlateY;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &plate_part_;
+  const SprRec desc = SPRdesc(kPlateLayer, kPlateX, kPlateY, &plate_part_);
   if (SPRcreate(&plate_, &desc) != 0) plate_ = 0;
 }
 
@@ -471,8 +464,7 @@ void Tsks_sc_bou::FailedEvent() {
   ScenePoke(3, special_defeat_ ? 100 : 0);
   last_event_ = event_;
   if (event_ == kSpiritEvent) {
-    int value = 0, low = 0, high = 0;
-    if (cMusume && cMusume->GetParamValue(0x401, &value, &low, &high) == 0) cMusume->SetParam(0x401, value + 100);
+    if (cMusume) cMusume->SetParam(0x401, DaughterParamValue(0x401) + 100);
     script_ = SceneScriptWait{};
   } else {
     script_.Start("er040");

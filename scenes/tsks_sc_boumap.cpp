@@ -23,14 +23,7 @@ void MapPictureName(char (&name)[32], int map_number) {
 }
 
 int32_t CreateSprite(int layer, SprPart* parts, int count) {
-  SprRec desc{};
-  desc.layer = layer;
-  desc.x = Tsks_sc_boumap::kViewX;
-  desc.y = Tsks_sc_boumap::kViewY;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = count;
-  desc.parts = parts;
+  const SprRec desc = SPRdesc(layer, Tsks_sc_boumap::kViewX, Tsks_sc_boumap::kViewY, parts, count);
   int32_t handle = 0;
   SPRcreate(&handle, &desc);  // reports its own failure
   return handle;

@@ -28,12 +28,6 @@ namespace {
 constexpr int kWeaponSlot = 0;
 constexpr int kSpiritFleeBelow = 1000, kFleePercent = 30;
 
-int Param(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 // Bare hands, or a weapon whose catalogue record carries flag 1.
 bool PlainWeapon() {
   const int weapon = cMusume ? cMusume->GetEquipItem(kWeaponSlot) : 0;
@@ -114,18 +108,14 @@ int Tsks_sc_btl::SetSpareFlag() {
 }
 
 bool Tsks_sc_btl::Superior() const {
-  return int64_t{Param(mp::kFightingSpirit)} >= 3 * int64_t{Param(mp::kEnemyFightingSpirit)};
+  return int64_t{DaughterParamValue(mp::kFightingSpirit)} >= 3 * int64_t{DaughterParamValue(mp::kEnemyFightingSpirit)};
 }
 
 // What the script set before the first frame (talk off, hidden, spare) stays: the flags start clear.
 void Tsks_sc_btl::SetUp() {
   if (cMusume) {
     cMusume->UpdateSeni();
-    cMusume->UpdateMaryoku();
-    cMusume->UpdateAttack();
-    cMusume->UpdateDefense();
-    cMusume->UpdateHitRate(1);
-    cMusume->UpdateEvasion(1);
+    cMusume->UpdateBattleValues(1);
   }
   tex_.Load("win_btl");
   // The battle windows borrow the sheet through the scene provider; the adventure's provider asks
@@ -179,7 +169,7 @@ void Tsks_sc_btl::BeginTurn() {
     w->SetBackmost(0);
     if (cWinMan) cWinMan->SetTopPrw(command_.Handle());
   }
-  const int spirit = Param(mp::kFightingSpirit);
+  const int spirit = DaughterParamValue(mp::kFightingSpirit);
   if (spirit <= 0) {
     SetResult(btl::kSpent, 0);
     return EndTurn();

@@ -37,14 +37,7 @@ void Tsks_sc_kouyuu::MakeGems() {
     gems_[slot++] = std::move(gem);
   }
   close_part_ = SprPart{0, 0, bg_texture_, kCloseSrcX, kCloseSrcY, kCloseW, kCloseH};
-  SprRec desc{};
-  desc.layer = kCloseLayer;
-  desc.x = kCloseX;
-  desc.y = kCloseY;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &close_part_;
+  const SprRec desc = SPRdesc(kCloseLayer, kCloseX, kCloseY, &close_part_);
   SPRcreate(&close_, &desc);
 }
 

@@ -111,15 +111,7 @@ int Tsks_sc_M_Seisan::Main(Tsks*) {
       parts_[0] = SprPart{0, 0, frame_, 0, 0, 256, 344};
       parts_[1] = SprPart{256, 0, frame_, 240, 0, 272, 344};
       parts_[2] = SprPart{24, 24, text_, 0, 0, kTextSize, 344};
-      SprRec desc{};
-      desc.layer = kLayer;
-      desc.visible = 1;
-      desc.x = kX;
-      desc.y = kY;
-      desc.alpha = desc.red = desc.green = desc.blue = 255;
-      desc.scale_x = desc.scale_y = 1.0f;
-      desc.part_count = static_cast<int32_t>(parts_.size());
-      desc.parts = parts_.data();
+      const SprRec desc = SPRdesc(kLayer, kX, kY, parts_.data(), static_cast<int>(parts_.size()));
       SPRcreate(&sprite_, &desc);
       MakeText();
       state = 1;

@@ -126,15 +126,8 @@ void Tsks_sc_ode::OpenMapView() {
   TPXload(&parts_, "ode\\odeparts");
   if (cSpotMan) cSpotMan->SetIconTexture(parts_);
   plate_part_ = SprPart{0, 0, parts_, kPlateSrcX, kPlateLeftY, 128, 40};
-  SprRec desc{};
-  desc.layer = kPlateLayer;
-  desc.x = kPlateX;
-  desc.y = kPlateY;
+  SprRec desc = SPRdesc(kPlateLayer, kPlateX, kPlateY, &plate_part_);
   desc.alpha = 0;
-  desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &plate_part_;
   SPRcreate(&plate_, &desc);
   if (cRoomScene) cRoomScene->OpenMap(500, 0);
   if (lpcSndMan) lpcSndMan->LoadPlayMusic(kMusic, 1);
@@ -165,12 +158,7 @@ void Tsks_sc_ode::MakeButtons() {
     const Button& b = kButtons[i];
     button_parts_[i] = SprPart{b.x, b.y, parts_, b.src_x, b.src_y, b.w, b.h};
   }
-  SprRec desc{};
-  desc.layer = kButtonLayer;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = static_cast<int32_t>(button_parts_.size());
-  desc.parts = button_parts_.data();
+  const SprRec desc = SPRdesc(kButtonLayer, 0, 0, button_parts_.data(), static_cast<int>(button_parts_.size()));
   if (buttons_) SPRrelease(&buttons_);
   SPRcreate(&buttons_, &desc);
   buttons_shown_ = buttons_ != 0;

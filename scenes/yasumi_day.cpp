@@ -25,12 +25,6 @@ void Today(int* y, int* m, int* d) {
   if (cCalendar) cCalendar->GetDate(y, m, d);
 }
 
-int DaughterParam(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 void AddCell(int cell, int32_t amount) { ScenePoke(cell, ScenePeek(cell) + amount); }
 
 }  // namespace
@@ -58,7 +52,7 @@ void HubStartOfDay() {
   }
   if (cCharaMan) cCharaMan->MonthlyUpdate();
   if (cSchMan) cSchMan->CountRepeats();
-  ScenePoke(80, DaughterParam(mp::kWeight));
+  ScenePoke(80, DaughterParamValue(mp::kWeight));
   if (cMusume && cMusume->GetCondition() == 0 && cMusume->GetPersonality() == 5 && cItemMan)
     cItemMan->SlipOnItem(kTendencyFiveDress);
   Moe* figure = nullptr;
@@ -116,7 +110,8 @@ bool HubEndOfDay(int day_flags) {
       ScenePoke(83, week * 100);
       start = week;
     }
-    if (cMusume) cMusume->SetParam(mp::kSociability, DaughterParam(mp::kSociability) + (week < start + 4 ? 100 : 300));
+    if (cMusume)
+      cMusume->SetParam(mp::kSociability, DaughterParamValue(mp::kSociability) + (week < start + 4 ? 100 : 300));
   }
   int last_talk = 0;
   if (cOya) cOya->GetParam(4, &last_talk);
@@ -124,6 +119,6 @@ bool HubEndOfDay(int day_flags) {
   if (weeks <= 0 || !cMusume) return false;
   const int change = weeks <= 4 ? -200 : weeks <= 8 ? -400 : -500;
   cMusume->ClearParamLog();
-  cMusume->SetParam(mp::kParentFriendliness, DaughterParam(mp::kParentFriendliness) + change);
+  cMusume->SetParam(mp::kParentFriendliness, DaughterParamValue(mp::kParentFriendliness) + change);
   return true;
 }

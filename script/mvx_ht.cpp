@@ -37,14 +37,7 @@ void HtInit() {
   // Without a screen (tools, headless checks) no picture can be made: the sheet is left out quietly.
   if (GRPgetDevice() && TPXload(&g_ht.texture, kSheet) != 0) g_ht.texture = 0;  // the pool has reported it
   g_ht.part = SprPart{0, 0, g_ht.texture, kStripSource[0][0], kStripSource[0][1], kStripW, kStripH};
-  SprRec desc{};
-  desc.layer = kStripLayer;
-  desc.x = kStripX;
-  desc.y = kStripY;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &g_ht.part;
+  const SprRec desc = SPRdesc(kStripLayer, kStripX, kStripY, &g_ht.part);
   if (SPRcreate(&g_ht.strip, &desc) != 0) g_ht.strip = 0;
   if (g_ht.strip) SPRshow(g_ht.strip, 0);
 }

@@ -307,9 +307,7 @@ int TakePlace(std::array<int, kClassmates + 2>& list, int score) {
 
 void MVX_cmd_PrExamPlace(Meve&, MvxOps_PrExamPlace& ops) {
   const int score = ops.Int<0>(), other = ops.Int<1>();
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
-  const bool high = stage > 0;
+  const bool high = DaughterParamValue(mp::kSchoolStage) > 0;
   std::array<int, kClassmates + 2> list{};
   list[0] = score;
   list[1] = other;

@@ -31,8 +31,7 @@ TalkWin* MvxMsgWin() { return MvxTalkWin(kMsgKind); }
 bool MvxWindowsBusy() { return cWinMan && cWinMan->IsBusy(); }
 
 void MvxVoiceName(char* name) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(0x500, &v, nullptr, nullptr);
+  const int v = DaughterParamValue(0x500);
   for (char* c = name; *c; ++c)
     if (*c == '*') *c = v != 0 ? 'b' : 'a';
 }

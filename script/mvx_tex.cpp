@@ -81,14 +81,7 @@ void ReleaseSprite(TexSlot& s) {
 void MakeSprite(TexSlot& s, int layer, bool visible) {
   s.part = SprPart{0, 0, s.texture, s.src_x, s.src_y, s.width, s.height};
   ReleaseSprite(s);
-  SprRec desc{};
-  desc.layer = layer;
-  desc.x = s.x;
-  desc.y = s.y;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.scale_x = desc.scale_y = 1.0f;
-  desc.part_count = 1;
-  desc.parts = &s.part;
+  const SprRec desc = SPRdesc(layer, s.x, s.y, &s.part);
   if (SPRcreate(&s.sprite, &desc) != 0) s.sprite = 0;
   if (s.sprite) SPRshow(s.sprite, visible ? 1 : 0);
 }

@@ -54,13 +54,7 @@ int BtlParaWin::Open(WinOpenParam& p) {
   WMpartsList& parts = MakeParts();
   WinBuildParts(parts, layout, sheet_);
 
-  if (cMusume) {
-    cMusume->UpdateMaryoku();
-    cMusume->UpdateAttack();
-    cMusume->UpdateDefense();
-    cMusume->UpdateHitRate(0);
-    cMusume->UpdateEvasion(0);
-  }
+  if (cMusume) cMusume->UpdateBattleValues(0);
   for (int k = 0; k < kGauges; ++k)
     if (auto* g = parts.Add<WMparts_ParaGauge>(kFirstGauge + k, 16, 40 + 24 * k)) {
       g->SetParam(kGaugeCodes[static_cast<size_t>(k)]);

@@ -19,11 +19,7 @@ constexpr int kLeftX = 24, kRightX = 600, kFaceY = 396;
 constexpr int kExpressionParam = 0x500;
 constexpr TpxColor kBlack{255, 0, 0, 0};
 
-int Expression() {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(kExpressionParam, &v, nullptr, nullptr);
-  return v;
-}
+int Expression() { return DaughterParamValue(kExpressionParam); }
 }  // namespace
 
 std::string FaceWin::ResolveCode(const char* code) {

@@ -101,12 +101,7 @@ int GntWin::Open(WinOpenParam& p) {
     }
   tex_.Load("win_gnt");
   photo_.Load("photo");
-  x_ = kX;
-  y_ = kY;
-  w_ = kW;
-  h_ = kH;
-  draggable_ = can_fold_ = 0;
-  state_ = kWinOpening;
+  OpenFixed(kX, kY, kW, kH);
   page_ = kProfile;
   detail_ = 0;
   SetMovePolicy(MovePolicy::PartsOnly);
@@ -270,8 +265,7 @@ void GntWin::DrawPeople() {
   const std::vector<int>& list = people_[static_cast<size_t>(l)];
   const int first = first_[static_cast<size_t>(l)];
   const int count = static_cast<int>(list.size());
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(mp::kSchoolStage);
   auto* photos = parts_->Find<WMparts_ImageStrip>(kPhotosId);
   for (int k = 0; k < 3; ++k) {
     const int index = first + k;

@@ -98,13 +98,7 @@ int StsWin::Open(WinOpenParam& p) {
     t->AllocSize(256, 16);
     t->SetTextColor(kBlack);
   }
-  if (cMusume) {
-    cMusume->UpdateMaryoku();
-    cMusume->UpdateAttack();
-    cMusume->UpdateDefense();
-    cMusume->UpdateHitRate(0);
-    cMusume->UpdateEvasion(0);
-  }
+  if (cMusume) cMusume->UpdateBattleValues(0);
   for (int l = 0; l < 8; ++l)
     if (auto* g = parts.Add<WMparts_ParaGauge>(kFirstBattleGauge + l, 12 + 240 * (l / 4), 44 + 22 * (l % 4))) {
       g->SetParam(kBattleCodes[static_cast<size_t>(l)]);

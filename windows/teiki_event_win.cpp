@@ -44,11 +44,7 @@ int CurrentMonth() {
   return month;
 }
 
-int SchoolStage() {
-  int stage = 0;
-  if (cMusume) cMusume->GetParamValue(mp::kSchoolStage, &stage, nullptr, nullptr);
-  return stage;
-}
+int SchoolStage() { return DaughterParamValue(mp::kSchoolStage); }
 
 }  // namespace
 

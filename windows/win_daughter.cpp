@@ -5,12 +5,6 @@
 #include "windows/wm_parts.h"
 #include "windows/wm_text.h"
 
-int DaughterParamValue(int code) {
-  int v = 0;
-  if (cMusume) cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 void DrawDaughterGivenName(WMpartsList* parts, int id) {
   auto* name = parts ? parts->Find<WMparts_StaticText>(id) : nullptr;
   if (!name) return;

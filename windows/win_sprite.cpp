@@ -4,13 +4,8 @@
 int WinSprite::Create(int layer, int x, int y, int pieces) {
   Release();
   pieces_.assign(static_cast<size_t>(pieces > 0 ? pieces : 0), SprPart{});
-  SprRec desc{};
-  desc.layer = layer;
-  desc.x = x;
-  desc.y = y;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = static_cast<int32_t>(pieces_.size());
-  desc.parts = pieces_.empty() ? nullptr : pieces_.data();
+  const SprRec desc =
+      SPRdesc(layer, x, y, pieces_.empty() ? nullptr : pieces_.data(), static_cast<int>(pieces_.size()));
   int32_t h = 0;
   int r = SPRcreate(&h, &desc);
   handle_ = r == 0 ? h : 0;

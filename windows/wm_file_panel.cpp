@@ -24,9 +24,7 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 void WMparts_FilePanel::Setup() {
   w_ = kWidth;
   h_ = kHeight;
-  int32_t owner_tex = 0;
-  BaseWin* w = nullptr;
-  if (cWinMan && cWinMan->GetWindow(owner_, &w) == 0 && w) owner_tex = w->GetTexture();
+  const int32_t owner_tex = OwnerTexture();
   const int32_t icon = cWinMan ? cWinMan->GetIconTex() : 0;
   if (text_.Alloc(kTexW, kTexH, "WMparts_FilePanel") != 0) text_.Release();
   pieces_[0] = {0, 0, owner_tex, 0, kRowEmpty, kWidth, kHeight};

@@ -25,9 +25,7 @@ void WMparts_ItemPanel::Setup() {
 }
 
 void WMparts_ItemPanel::TakeBackgrounds() {
-  BaseWin* owner = nullptr;
-  int32_t tex = 0;
-  if (cWinMan && cWinMan->GetWindow(owner_, &owner) == 0 && owner) tex = owner->GetTexture();
+  const int32_t tex = OwnerTexture();
   normal_ = {32, 0, tex, 40, 48, 280, 32};
   hover_ = {32, 0, tex, 40, 96, 280, 32};
   pressed_image_ = {32, 0, tex, 40, 144, 280, 32};

@@ -25,9 +25,7 @@ constexpr int kTexW = 256;
 void WMparts_JLListCard::Setup() {
   w_ = kWidth;
   h_ = kHeight;
-  int32_t owner_tex = 0;
-  BaseWin* w = nullptr;
-  if (cWinMan && cWinMan->GetWindow(owner_, &w) == 0 && w) owner_tex = w->GetTexture();
+  const int32_t owner_tex = OwnerTexture();
   if (text_.Alloc(kTexW, kHeight, "WMparts_JLListCard") != 0) text_.Release();
   pieces_[0] = {0, 0, owner_tex, kBackX, kBackY[0], kTexW, kHeight};
   pieces_[1] = {0, 0, text_.Handle(), 0, 0, text_.Handle() ? kTexW : 0, text_.Handle() ? kHeight : 0};

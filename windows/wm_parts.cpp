@@ -5,6 +5,7 @@
 #include "core/tips.h"
 #include "platform/big5.h"
 #include "platform/device_trace.h"
+#include "windows/base_win.h"
 #include "windows/win_man.h"
 
 WMparts::~WMparts() {
@@ -142,6 +143,11 @@ void WMparts::OwnerPos(int* x, int* y) const {
 }
 
 int WMparts::OwnerDepth() const { return cWinMan ? cWinMan->GetDepth(owner_) : kWinFirstDepth; }
+
+int32_t WMparts::OwnerTexture() const {
+  BaseWin* w = nullptr;
+  return cWinMan && cWinMan->GetWindow(owner_, &w) == 0 && w ? w->GetTexture() : 0;
+}
 
 int WMparts::CreateSprite(int pieces) {
   int wx, wy;

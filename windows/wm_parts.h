@@ -68,6 +68,8 @@ class WMparts {
   // The owner window's position and layer (0 when it does not exist).
   void OwnerPos(int* x, int* y) const;
   int OwnerDepth() const;
+  // The owner window's picture sheet (0 when it does not exist or has none).
+  int32_t OwnerTexture() const;
   // Creates the part's sprite at the owner's layer and position plus the offset.
   int CreateSprite(int pieces);
   // The mouse in the part's rectangle, at the window position of the input record.

@@ -38,9 +38,7 @@ const char* WMparts_StagePanel::StageText(int stage, int line) {
 void WMparts_StagePanel::Setup() {
   w_ = kWidth;
   h_ = kHeight;
-  int32_t owner_tex = 0;
-  BaseWin* w = nullptr;
-  if (cWinMan && cWinMan->GetWindow(owner_, &w) == 0 && w) owner_tex = w->GetTexture();
+  const int32_t owner_tex = OwnerTexture();
   if (text_.Alloc(kTexW, kTexH, "WMparts_StagePanel") != 0) text_.Release();
   pieces_[0] = {0, 0, owner_tex, 0, 0, 96, 96};
   pieces_[1] = {96, 0, owner_tex, 0, kBackY[kNormal], 280, 96};

@@ -134,6 +134,12 @@ struct AppFixture : ::testing::Test {
     while (plat::PeekMessage(&m))
       if (m.id != plat::kMsgQuit) plat::DispatchMessage(m);
   }
+  // One loop tick as the loop runs it: the frame step, the tick's end, then the posted messages.
+  void LoopTick() {
+    Tick();
+    AppTickEnd(AppLoopTicks());
+    DispatchAll();
+  }
   // Start-up without the loop; the test steps frames itself.
   void Start() {
     int code = -1;
@@ -444,12 +450,7 @@ ShownFrames RunIdleSequence(AppFixture& f, bool skip) {
       case 1: {
         TPXfillRect(f.probe.texture, 0, 0, 16, 16, &red);
         part.texture = f.probe.texture;
-        SprRec desc{};
-        desc.layer = 10;
-        desc.x = 100, desc.y = 100;
-        desc.alpha = desc.red = desc.green = desc.blue = 255;
-        desc.part_count = 1;
-        desc.parts = &part;
+        const SprRec desc = SPRdesc(10, 100, 100, &part);
         SPRcreate(&sprite, &desc);
         break;
       }
@@ -591,21 +592,15 @@ TEST_F(AppFixture, WhileTheMovieDrawsAloneTheScreenAndTheShotShowItsPicture) {
   s.shot_frames = {32};
   plat::SetTestSettings(s);
   Start();
-  // One loop tick as the loop runs it: the frame step, the tick's end, then the posted messages.
-  auto loop_tick = [&] {
-    Tick();
-    AppTickEnd(AppLoopTicks());
-    DispatchAll();
-  };
-  loop_tick();
-  loop_tick();
+  LoopTick();
+  LoopTick();
   ASSERT_EQ(VPplay((dir / "CV5OP.MPG").c_str(), 0, 0), 0);
   ASSERT_EQ(GRPgetRenderEnable(), 0);
   plat::Device* device = GRPgetDevice();
   ASSERT_NE(device, nullptr);
   const uint64_t presents = device->PresentCount();
   const int mains = probe.mains;
-  for (int i = 0; i < 30; ++i) loop_tick();
+  for (int i = 0; i < 30; ++i) LoopTick();
   // The game goes on stepping but draws nothing; the screen holds the movie's picture of 0.5 s.
   EXPECT_EQ(probe.mains, mains + 30);
   EXPECT_EQ(device->PresentCount(), presents);
@@ -633,7 +628,7 @@ TEST_F(AppFixture, WhileTheMovieDrawsAloneTheScreenAndTheShotShowItsPicture) {
   GRPsetRenderEnable(0);
   // The end comes back through the window's private message and stops the player.
   int left = 0;
-  while (VPisPlay() && left < 200) loop_tick(), ++left;
+  while (VPisPlay() && left < 200) LoopTick(), ++left;
   EXPECT_NEAR(left, 30, 4);  // 1 s at 60 ticks a second, 30 of them already played
   EXPECT_EQ(VPisPlay(), 0);
   EXPECT_FALSE(plat::MoviePictureShown());
@@ -649,13 +644,8 @@ TEST_F(AppFixture, AltEnterDuringTheMovieRebuildsItAndPutsTheWindowsSurfaceInFro
   s.fixed_step = true;
   plat::SetTestSettings(s);
   Start();
-  auto loop_tick = [&] {
-    Tick();
-    AppTickEnd(AppLoopTicks());
-    DispatchAll();
-  };
   ASSERT_EQ(VPplay((dir / "CV5OP.MPG").c_str(), 0, 0), 0);
-  for (int i = 0; i < 30; ++i) loop_tick();
+  for (int i = 0; i < 30; ++i) LoopTick();
   plat::Device* device = GRPgetDevice();
   ASSERT_NE(device, nullptr);
   const uint64_t presents = device->PresentCount();
@@ -668,7 +658,7 @@ TEST_F(AppFixture, AltEnterDuringTheMovieRebuildsItAndPutsTheWindowsSurfaceInFro
   EXPECT_EQ(GRPgetFlipParity(), 1);
   // The playback went on from its position: it ends about 1 s later, not 2 s.
   int left = 0;
-  while (VPisPlay() && left < 300) loop_tick(), ++left;
+  while (VPisPlay() && left < 300) LoopTick(), ++left;
   EXPECT_NEAR(left, 90, 8);
   plat::SendMessage(plat::kMsgSysKeyUp, plat::kScanReturn);  // back to the window, no movie: no presents
   EXPECT_EQ(GRPisWindowed(), 1);

@@ -43,14 +43,8 @@ class GraphicsTest : public ::testing::Test {
   // A sprite of one part: the whole (w x h) of texture at offset (0, 0).
   int32_t Sprite(int layer, int x, int y, SprPart* part, int32_t texture, int w, int h, int alpha = 255) {
     *part = SprPart{0, 0, texture, 0, 0, w, h};
-    SprRec desc{};
-    desc.layer = layer;
-    desc.x = x;
-    desc.y = y;
+    SprRec desc = SPRdesc(layer, x, y, part);
     desc.alpha = alpha;
-    desc.red = desc.green = desc.blue = 255;
-    desc.part_count = 1;
-    desc.parts = part;
     int32_t handle = 0;
     EXPECT_EQ(SPRcreate(&handle, &desc), 0);
     return handle;

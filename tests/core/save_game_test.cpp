@@ -269,12 +269,11 @@ TEST_F(SaveGameTest, AGameSavedChangedAndLoadedIsTheSavedGameAgain) {
   EXPECT_EQ(cell, 420 * 7 + 1);
   EXPECT_EQ(winman_.CstBlock()[0], 0x301);
   EXPECT_EQ(winman_.CstBlock()[12], 101);
-  int v = 0;
-  cMusume->GetParamValue(0x100, &v, nullptr, nullptr);
-  EXPECT_EQ(v, 4001);
+  EXPECT_EQ(DaughterParamValue(0x100), 4001);
   char title[64];
   cMusume->GetTitle(title, sizeof title);
   EXPECT_STREQ(title, B5("小公主"));
+  int v = 0;
   cOya->GetMoney(&v);
   EXPECT_EQ(v, 50000);
   cCharaMan->GetYujo(0x6603, &v);

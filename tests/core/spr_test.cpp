@@ -131,13 +131,7 @@ TEST_F(SprTest, ScaleGrowsAPieceAboutItsOwnCentre) {
   // A 100 x 50 part at offset (10, 20), scale 2: it covers (-40, -5) to (160, 95) from the origin.
   int32_t tex = Texture(128, 64, kGreen);
   SprPart part{10, 20, tex, 0, 0, 100, 50};
-  SprRec desc{};
-  desc.layer = 0;
-  desc.x = 200;
-  desc.y = 100;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = 1;
-  desc.parts = &part;
+  const SprRec desc = SPRdesc(0, 200, 100, &part);
   int32_t h = 0;
   ASSERT_EQ(SPRcreate(&h, &desc), 0);
   SprRec* rec = nullptr;
@@ -187,12 +181,7 @@ TEST_F(SprTest, HiddenAlphaZeroEmptyPartsAndMissingTexturesDrawNothing) {
   // Three parts: width 0, height 0, then a drawn one; and a part whose texture was released.
   SprPart parts[4] = {
       {0, 0, tex, 0, 0, 0, 16}, {0, 0, tex, 0, 0, 16, 0}, {0, 0, tex, 0, 0, 8, 8}, {10, 0, gone, 0, 0, 8, 8}};
-  SprRec desc{};
-  desc.layer = 0;
-  desc.x = 100;
-  desc.alpha = desc.red = desc.green = desc.blue = 255;
-  desc.part_count = 4;
-  desc.parts = parts;
+  const SprRec desc = SPRdesc(0, 100, 0, parts, 4);
   int32_t h4 = 0;
   ASSERT_EQ(SPRcreate(&h4, &desc), 0);
   ASSERT_EQ(TPXrelease(gone), 0);
@@ -220,11 +209,7 @@ TEST_F(SprTest, PositionsAndRectanglesNearTheIntegerLimitsDoNotWrap) {
     SprPart* part;
   };
   for (Case c : {Case{kMax, &far_right}, Case{-1, &far_left}, Case{0, &wide}, Case{0, &tall}}) {
-    SprRec desc{};
-    desc.x = c.x;
-    desc.alpha = desc.red = desc.green = desc.blue = 255;
-    desc.part_count = 1;
-    desc.parts = c.part;
+    const SprRec desc = SPRdesc(0, c.x, 0, c.part);
     int32_t h = 0;
     ASSERT_EQ(SPRcreate(&h, &desc), 0);
   }

@@ -189,8 +189,7 @@ TEST_F(RoomViewTest, AMonthChangeWithTheRoomPictureChangeIsNotLost) {
   for (int i = 0; i < 40; ++i) Step();
   EXPECT_EQ(room.State(), 256);
   EXPECT_EQ(TextureName(room.Texture()), "room\\room1.bm");
-  int stage = 0;
-  cMusume->GetParamValue(0x500, &stage, nullptr, nullptr);
+  const int stage = DaughterParamValue(0x500);
   char want[32];
   std::snprintf(want, sizeof want, "room\\w\\%d\\roomw%02d.bm", stage, m);
   EXPECT_EQ(WindowTexture(), want);

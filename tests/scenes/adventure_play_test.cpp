@@ -29,13 +29,7 @@ class AdventurePlay : public AdventureDriving<Hub> {
   // From the hub at 10 o'clock through "冒險" (it needs her flag 27) to the stage choice, open and
   // still.
   void ToStageChoice() {
-    ToHub();
-    FlagArray* flags = nullptr;
-    cMusume->GetFlags(&flags);
-    flags->Set(27);
-    ToLoop();
-    cRoomScene->GetRoom()->SetClick(1);
-    ASSERT_TRUE(UntilState(1539));
+    ASSERT_NO_FATAL_FAILURE(ToAdventureMenu());
     ClickEntry(2);
     ASSERT_TRUE(UntilTask(kStageCode, 60));
     ASSERT_TRUE(Until(StageChoiceShown, 120));
@@ -61,15 +55,9 @@ class AdventurePlay : public AdventureDriving<Hub> {
   struct Values {
     int athletic, stamina, stress, area_visits, slime_defeats, snacks;
   };
-  static int Param(int code) {
-    MusumeParam p;
-    p.code = code;
-    cMusume->GetParam(&p);
-    return p.base;
-  }
   static Values Now() {
-    return {Param(mp::kAthletic),      Param(mp::kStamina),         Param(mp::kStress),
-            cBouData->GetAreaCount(1), cBouData->GetDefeatCount(1), cItemMan->GetCount(kSnack)};
+    return {DaughterParamBase(mp::kAthletic), DaughterParamBase(mp::kStamina), DaughterParamBase(mp::kStress),
+            cBouData->GetAreaCount(1),        cBouData->GetDefeatCount(1),     cItemMan->GetCount(kSnack)};
   }
   // Until the room is back and the hub takes commands again; the walk and the status panel are gone.
   void UntilHome() {

@@ -132,20 +132,26 @@ class Adventure : public Hub {
     Script("bou/bouexit", exit + "END\n");
     Script("er040", "POKE 70, PEEK(0)\nPOKE 71, PEEK(1)\nPOKE 72, PEEK(2)\nPOKE 73, PEEK(3)\nPOKE 74, 1\nEND\n");
   }
-  // From the hub's menu at 10 o'clock ("冒險", the third entry) to the adventure walking.
-  void ToAdventure() {
-    Scripts();
-    ToHub();
-    FlagArray* flags = nullptr;
-    cMusume->GetFlags(&flags);
-    flags->Set(27);
-    ToLoop();
+  // The hub's menu at 10 o'clock with the adventure allowed and "冒險" clicked; the custom status
+  // window's place noted before.
+  void ClickAdventure(int area = 0) {
+    ASSERT_NO_FATAL_FAILURE(ToAdventureMenu(area));
     int x = 0, y = 0, w = 0, h = 0;
     cWinMan->GetRect(CstWinHandle, &x, &y, &w, &h);
     cst_ = {x, y};
-    cRoomScene->GetRoom()->SetClick(1);
-    ASSERT_TRUE(UntilState(1539));
     ClickEntry(2);
+  }
+  // The sample's stage choice started by the menu, its window open and at rest.
+  void UntilStageChoice(BaseWin** w) {
+    ASSERT_TRUE(UntilTask(0x102D, 60));
+    ASSERT_TRUE(
+        Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), w) == 0 && !cWinMan->IsBusy(); }, 120));
+    Frames(5);
+  }
+  // From the hub's menu to the adventure walking.
+  void ToAdventure() {
+    Scripts();
+    ClickAdventure();
     ASSERT_TRUE(UntilTask(kTaskCodeBou, 60));
     ASSERT_TRUE(UntilBou(257, 400)) << BouState();
     Frames(2);
@@ -196,19 +202,9 @@ class Adventure : public Hub {
 // The sample's stage choice cancelled: she stays at home, the window is closed and the hub goes on.
 TEST_F(Adventure, StageChoiceCancelledStaysHome) {
   Scripts(false);
-  ToHub();
-  FlagArray* flags = nullptr;
-  cMusume->GetFlags(&flags);
-  flags->Set(27);
-  ToLoop();
-  cRoomScene->GetRoom()->SetClick(1);
-  ASSERT_TRUE(UntilState(1539));
-  ClickEntry(2);
-  ASSERT_TRUE(UntilTask(0x102D, 60));
+  ASSERT_NO_FATAL_FAILURE(ClickAdventure());
   BaseWin* w = nullptr;
-  ASSERT_TRUE(
-      Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
-  Frames(5);
+  ASSERT_NO_FATAL_FAILURE(UntilStageChoice(&w));
   Click(700, 580, 2);
   ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102D); }, 120));
   EXPECT_EQ(cTsks->IsExist(kTaskCodeBou), 0);
@@ -222,20 +218,9 @@ TEST_F(Adventure, StageChoiceCancelledStaysHome) {
 // stands lower for one row, and its panel picked starts the adventure on area 1.
 TEST_F(Adventure, StageChoicePickedStartsTheAdventureOnTheArea) {
   Scripts(false);
-  ToHub();
-  FlagArray* flags = nullptr;
-  cMusume->GetFlags(&flags);
-  flags->Set(27);
-  cBouData->SetArea(3);
-  ToLoop();
-  cRoomScene->GetRoom()->SetClick(1);
-  ASSERT_TRUE(UntilState(1539));
-  ClickEntry(2);
-  ASSERT_TRUE(UntilTask(0x102D, 60));
+  ASSERT_NO_FATAL_FAILURE(ClickAdventure(3));
   BaseWin* w = nullptr;
-  ASSERT_TRUE(
-      Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
-  Frames(5);
+  ASSERT_NO_FATAL_FAILURE(UntilStageChoice(&w));
   int x = 0, y = 0, wd = 0, h = 0;
   cWinMan->GetRect(w->GetHandle(), &x, &y, &wd, &h);
   EXPECT_EQ(y, 184) << "one row stands lower than three";

@@ -354,9 +354,7 @@ TEST_F(BtlTaskApp, AtItsEndTheBattleReportsToTheAdventureAndResetsTheSpirit) {
   EXPECT_FALSE(Exists(kBtl));
   EXPECT_EQ(StandInBou::points, (std::vector<int32_t>{0, 0, 0, 2, 2, 0, 0, 0}));
   EXPECT_EQ(StandInBou::totals, (std::vector<int32_t>{0, 0, 1, 0, 0, 0}));
-  int spirit = 0;
-  cMusume->GetParamValue(mp::kFightingSpirit, &spirit, nullptr, nullptr);
-  EXPECT_EQ(spirit, cMusume->CalcSeni());
+  EXPECT_EQ(DaughterParamValue(mp::kFightingSpirit), cMusume->CalcSeni());
 }
 
 // ---- the battle commands
@@ -416,9 +414,7 @@ TEST_F(BtlCommandsApp, AHiddenBattleWithTalkOffKeepsWhatTheScriptSetBeforeItsFir
   ASSERT_NE(talk, nullptr);
   EXPECT_FALSE(talk->Enabled());
   EXPECT_STREQ(b->EnemyName(), B5("史萊姆"));
-  int hp = 0, max_hp = 0;
-  cMusume->GetParamValue(mp::kHp, &hp, nullptr, nullptr);
-  cMusume->GetParamValue(mp::kMaxHp, &max_hp, nullptr, nullptr);
+  const int hp = DaughterParamValue(mp::kHp), max_hp = DaughterParamValue(mp::kMaxHp);
   EXPECT_EQ(hp, max_hp) << "flag 1 refills her HP";
   EXPECT_GT(hp, 100);
 }
@@ -464,9 +460,7 @@ TEST_F(BtlCommandsApp, TheSampleBattleRunsTurnsUntilTheSlimeFallsSheLeavesOrLose
   int32_t outcome = 0;
   cMeveSys->Peek(0, &outcome);
   EXPECT_TRUE(outcome == 1000 || outcome == 1600 || outcome == 2100) << outcome;
-  int enemy_hp = 0;
-  cMusume->GetParamValue(mp::kEnemyHp, &enemy_hp, nullptr, nullptr);
-  EXPECT_EQ(enemy_hp == 0, outcome == 1000) << "the slime falls exactly when the battle is won";
+  EXPECT_EQ(DaughterParamValue(mp::kEnemyHp) == 0, outcome == 1000) << "the slime falls exactly when the battle is won";
   EXPECT_GT(turns, 0);
   EXPECT_TRUE(boxes.boxes.empty());
 }

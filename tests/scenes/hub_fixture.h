@@ -11,10 +11,13 @@
 #include "core/save_game.h"
 #include "core/task_registry.h"
 #include "core/tsks_task.h"
+#include "model/bou_data.h"
 #include "model/calendar.h"
 #include "model/chara_man.h"
 #include "model/moe.h"
+#include "model/musume.h"
 #include "model/oya.h"
+#include "model/room.h"
 #include "model/room_scene.h"
 #include "scenes/sub_task_link.h"
 #include "scenes/tsks_c_yasumi.h"
@@ -99,6 +102,12 @@ class Hub : public SampleAppTest {
   // Start-up up to the logo (the shared windows are open), the logo taken away, a new game on the
   // date, and the hub.
   void ToHub(int year = 2001, int month = 4, int day = 8) {
+    NewGameOn(year, month, day);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cTsks->Create(0x03), 0);
+  }
+  // The same without the hub: the game model set up on the date at 10 o'clock, no scene running.
+  void NewGameOn(int year, int month, int day) {
     Start();
     ASSERT_TRUE(UntilTask(0x01, 10));
     for (int slot = 0; slot < Tsks::kSlots; ++slot) {
@@ -110,9 +119,20 @@ class Hub : public SampleAppTest {
     cCalendar->SetDate(year, month, day);
     cCalendar->SetHour(10);
     cCharaMan->Parent().SetParam(4, cCalendar->GetWeekCount());  // talked this week: no notice
-    ASSERT_EQ(cTsks->Create(0x03), 0);
   }
   void ToLoop() { ASSERT_TRUE(UntilState(1537)) << State(); }
+  // The hub up to its 10 o'clock menu with the adventure allowed (her flag 27; `area` stages opened
+  // when given): "冒險" is the menu's third entry.
+  void ToAdventureMenu(int area = 0) {
+    ToHub();
+    FlagArray* flags = nullptr;
+    cMusume->GetFlags(&flags);
+    flags->Set(27);
+    if (area) cBouData->SetArea(area);
+    ToLoop();
+    cRoomScene->GetRoom()->SetClick(1);
+    ASSERT_TRUE(UntilState(1539));
+  }
   // A point on the daughter's figure as it shows now.
   bool DaughterPoint(int* x, int* y) {
     Moe* moe = nullptr;

@@ -42,8 +42,7 @@ TEST_F(Hub, EntryRunsTheStartOfDayAndOpensTheCommandLoop) {
   ScenePoke(96, 100);
   cCalendar->SetHour(15);
   ToLoop();
-  int weight = 0;
-  cMusume->GetParamValue(mp::kWeight, &weight, nullptr, nullptr);
+  const int weight = DaughterParamValue(mp::kWeight);
   EXPECT_EQ(cCalendar->GetHour(), 10);
   EXPECT_EQ(ScenePeek(80), weight);
   EXPECT_EQ(ScenePeek(94), 0);
@@ -144,13 +143,7 @@ TEST_F(Hub, ASundayCheckThatMovesTheDateGoesToTheWeekdays) {
 
 // With the adventure open and her in good health the 10 o'clock menu has all six entries.
 TEST_F(Hub, TheAdventureAddsItsEntryAtTenOClock) {
-  ToHub();
-  FlagArray* flags = nullptr;
-  cMusume->GetFlags(&flags);
-  flags->Set(27);
-  ToLoop();
-  cRoomScene->GetRoom()->SetClick(1);
-  ASSERT_TRUE(UntilState(1539));
+  ASSERT_NO_FATAL_FAILURE(ToAdventureMenu());
   EXPECT_EQ(Menu()->Count(), 6);
 }
 

@@ -58,6 +58,15 @@ struct Date {
   bool operator==(const Date&) const = default;
 };
 
+// One after-school item as the task started it.
+struct Slot {
+  int code, hour, cell97;
+  bool operator==(const Slot&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Slot& s) {
+  return o << "{" << s.code << " at " << s.hour << ", cell 97 " << s.cell97 << "}";
+}
+
 class Weekdays : public SampleAppTest {
  protected:
   void SetUp() override {
@@ -113,6 +122,20 @@ class Weekdays : public SampleAppTest {
         },
         limit);
   }
+  // Frames until the Tuesday morning after Monday 2001-04-09, noting each after-school item as it starts.
+  bool UntilTuesday(std::vector<Slot>* slots) {
+    int last = -1;
+    return Run(
+        0x05,
+        [&] {
+          const int s = State(0x05);
+          if (s == 386 && last != 386)
+            slots->push_back({Weekday()->ScheduleCode(), cCalendar->GetHour(), ScenePeek(97)});
+          last = s;
+          return Today() == Date{2001, 4, 10} && s == 197;
+        },
+        6000);
+  }
   // Frames until the task has finished, then the frame in which the scheduler creates its successor.
   bool UntilGone(int code, int limit) {
     const bool gone = Run(
@@ -132,15 +155,6 @@ class Weekdays : public SampleAppTest {
   TaskFactory logo_ = nullptr, hub_ = nullptr, policy_ = nullptr;
 };
 
-// One after-school item as the task started it.
-struct Slot {
-  int code, hour, cell97;
-  bool operator==(const Slot&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Slot& s) {
-  return o << "{" << s.code << " at " << s.hour << ", cell 97 " << s.cell97 << "}";
-}
-
 TEST_F(Weekdays, ASchoolDayRunsItsItemsHourByHourAndTheNextMorningFollows) {
   Boot();
   SetDay({2001, 4, 8});
@@ -150,17 +164,7 @@ TEST_F(Weekdays, ASchoolDayRunsItsItemsHourByHourAndTheNextMorningFollows) {
   cMusume->GetMoney(&money);
   ASSERT_EQ(cTsks->Create(0x05), 0);
   std::vector<Slot> slots;
-  int last = -1;
-  const bool tuesday = Run(
-      0x05,
-      [&] {
-        const int s = State(0x05);
-        if (s == 386 && last != 386) slots.push_back({Weekday()->ScheduleCode(), cCalendar->GetHour(), ScenePeek(97)});
-        last = s;
-        return Today() == Date{2001, 4, 10} && s == 197;
-      },
-      6000);
-  ASSERT_TRUE(tuesday) << State(0x05);
+  ASSERT_TRUE(UntilTuesday(&slots)) << State(0x05);
   EXPECT_EQ(cCalendar->GetHour(), 8);
   EXPECT_EQ(lpcSndMan->GetMusicNumber(), 9);  // school stage 0
   EXPECT_TRUE(lpcSndMan->IsMusicPlaying());
@@ -210,17 +214,7 @@ TEST_P(Appointment, KeepsFiveOClockFree) {
   ASSERT_EQ(cSchMan->Yotei().SetEntryYotei(6, 2001, 4, 9, 17, c.script, "", 8000), 0);
   ASSERT_EQ(cTsks->Create(0x05), 0);
   std::vector<Slot> slots;
-  int last = -1;
-  ASSERT_TRUE(Run(
-      0x05,
-      [&] {
-        const int s = State(0x05);
-        if (s == 386 && last != 386) slots.push_back({Weekday()->ScheduleCode(), cCalendar->GetHour(), ScenePeek(97)});
-        last = s;
-        return Today() == Date{2001, 4, 10} && s == 197;
-      },
-      6000))
-      << State(0x05);
+  ASSERT_TRUE(UntilTuesday(&slots)) << State(0x05);
   EXPECT_EQ(slots, c.slots);
   EXPECT_EQ(ScenePeek(607), c.ran);
   // With the appointment the evening script is skipped; without it, it runs.

@@ -24,12 +24,6 @@
 
 namespace {
 
-int Param(int code) {
-  int v = 0;
-  cMusume->GetParamValue(code, &v, nullptr, nullptr);
-  return v;
-}
-
 class HubDay : public SampleAppTest {
  protected:
   void SetUp() override {
@@ -66,17 +60,17 @@ TEST_F(HubDay, ASociabilityStreakRisesFasterFromItsFifthSunday) {
     Week(10 + i);
     cCharaMan->Parent().SetParam(4, 10 + i);
     ScenePoke(94, 100);
-    const int before = Param(mp::kSociability);
+    const int before = DaughterParamValue(mp::kSociability);
     EXPECT_FALSE(HubEndOfDay(0));
-    EXPECT_EQ(Param(mp::kSociability) - before, expected[i]) << i;
+    EXPECT_EQ(DaughterParamValue(mp::kSociability) - before, expected[i]) << i;
     EXPECT_EQ(ScenePeek(83), 1000);
     EXPECT_EQ(ScenePeek(127), 100 * (i + 1));
   }
   Week(16);
   ScenePoke(94, 0);
-  const int before = Param(mp::kSociability);
+  const int before = DaughterParamValue(mp::kSociability);
   HubEndOfDay(0);
-  EXPECT_EQ(Param(mp::kSociability), before);
+  EXPECT_EQ(DaughterParamValue(mp::kSociability), before);
   EXPECT_EQ(ScenePeek(83), 0);
 }
 
@@ -88,9 +82,9 @@ TEST_F(HubDay, WeeksWithoutATalkCostFriendliness) {
     Week(40);
     cCharaMan->Parent().SetParam(4, 40 - c.weeks_since_talk);
     cMusume->SetParam(mp::kParentFriendliness, 5000);
-    const int before = Param(mp::kParentFriendliness);
+    const int before = DaughterParamValue(mp::kParentFriendliness);
     EXPECT_EQ(HubEndOfDay(0), c.change != 0) << c.weeks_since_talk;
-    EXPECT_EQ(Param(mp::kParentFriendliness) - before, c.change) << c.weeks_since_talk;
+    EXPECT_EQ(DaughterParamValue(mp::kParentFriendliness) - before, c.change) << c.weeks_since_talk;
   }
 }
 
@@ -134,7 +128,7 @@ TEST_F(HubDay, TheHubShowsTheNoticeBeforeTheWeekStarts) {
   Click(x + 80, y + 32 * 4 + 16);
   ASSERT_TRUE(Until([&] { return state() == 7937; }, 300)) << state();
   EXPECT_EQ(NoticeStandIn::made, 1);
-  EXPECT_EQ(Param(mp::kParentFriendliness), 4500);
+  EXPECT_EQ(DaughterParamValue(mp::kParentFriendliness), 4500);
   EXPECT_TRUE(UntilTask(0x04, 30));
   SetTaskFactory(0x1F00, notice);
   SetTaskFactory(0x04, week);

@@ -53,9 +53,7 @@ class GntProfileTest : public NotebookTest {
     cMusume->SetParam(mp::kHeight, 15000);
     for (int w = 1000; w < 20000; w += 10) {
       cMusume->SetParam(mp::kWeight, w);
-      int b = 0;
-      cMusume->GetParamValue(mp::kBmi, &b, nullptr, nullptr);
-      if (b == bmi) return;
+      if (DaughterParamValue(mp::kBmi) == bmi) return;
     }
     FAIL() << "no weight gives BMI " << bmi;
   }

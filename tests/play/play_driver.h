@@ -1,7 +1,8 @@
 // The player of the whole-game replay: the game in-process on the sample game under a fixed seed with
 // the fast-forward key held, driven the way a player would (clicks on the windows and parts as they
-// show), while every frame's input is written down as the program's scripted input, so that the
-// program run headless on the same seed plays the same game from that file alone.
+// show, the adventure as the shared adventure drive plays it), while every frame's input is written
+// down as the program's scripted input, so that the program run headless on the same seed plays the
+// same game from that file alone.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "platform/big5.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "support/adventure_drive.h"
 #include "support/sample_app.h"
 #include "windows/base_win.h"
 #include "windows/cmd_bar_win.h"
@@ -33,7 +35,7 @@
 #include "windows/win_man.h"
 #include "windows/wm_parts.h"
 
-class PlayDriver : public SampleAppTest {
+class PlayDriver : public AdventureDriving<SampleAppTest> {
  protected:
   static constexpr uint32_t kSeed = 1;
   static void SetUpTestSuite() { SampleCopy::Build(true); }

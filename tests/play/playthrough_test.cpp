@@ -1,10 +1,12 @@
 // The whole game played from the logo to the ending on the sample game: once in-process by the
 // player of play_driver.h, which writes its input down, and then by the game program headless on the
 // same seed from that input file alone. Checked: the road (registration, every week with its Sunday
-// and six weekdays, lessons and jobs planned, a talk, an item, an outing, a save, the title and a
-// continue, the ending and the logo after it), no message box on the way, the saves (what was saved
-// reloads to the same bytes), the frames the program shows at the named points against those of the
-// in-process game, and the final state both leave behind.
+// and six weekdays, lessons and jobs planned, a talk that opens the adventure, an item, an outing, a
+// save, the title and a continue, an adventure whose walk meets a battle fought turn by turn through
+// the command window, with the area's visit and the defeats it counts, the ending and the logo after
+// it), no message box on the way, the saves (what was saved reloads to the same bytes), the frames
+// the program shows at the named points against those of the in-process game, and the final state
+// both leave behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "core/env.h"
 #include "core/gallery_man.h"
 #include "core/save_game.h"
+#include "model/bou_data.h"
 #include "model/chara_man.h"
 #include "model/sch_man.h"
 #include "model/spot_man.h"
@@ -32,7 +35,8 @@
 
 namespace {
 
-constexpr int kWeeksToEnd = 418;  // 2001-04-08 to the ending's Sunday, 2009-04-05
+constexpr int kWeeksToEnd = 418;     // 2001-04-08 to the ending's Sunday, 2009-04-05
+constexpr int kAdventureEntry = 12;  // "冒險" in the holiday menu
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::vector<uint8_t> b;
@@ -64,13 +68,23 @@ class PlayThrough : public PlayDriver {
   // The daughter clicked and a row of her holiday menu chosen; rows from the end count back (-1 the
   // last).
   void Holiday(int row) {
+    ASSERT_NO_FATAL_FAILURE(OpenHoliday());
+    auto* menu = dynamic_cast<CmdMenuWin*>(Window(WinKind::CmdMenuWin));
+    ASSERT_NE(menu, nullptr);
+    MenuRow(row >= 0 ? row : menu->Count() + row);
+  }
+  // The entry of that id in her holiday menu, wherever the menu put it.
+  void HolidayEntry(int id) {
+    ASSERT_NO_FATAL_FAILURE(OpenHoliday());
+    ASSERT_TRUE(UntilOpen(WinKind::CmdMenuWin));
+    Rest(2);
+    ClickPart(WinKind::CmdMenuWin, id);
+  }
+  void OpenHoliday() {
     int x = 0, y = 0;
     ASSERT_TRUE(Go([&] { return DaughterPoint(&x, &y); }, 120));
     ClickAt(x, y);
     ASSERT_TRUE(Go([] { return HubState() == 1539; }, 120)) << HubState();
-    auto* menu = dynamic_cast<CmdMenuWin*>(Window(WinKind::CmdMenuWin));
-    ASSERT_NE(menu, nullptr);
-    MenuRow(row >= 0 ? row : menu->Count() + row);
   }
   // Rest ("在家休息"), the last row but one: the day ends and the week starts.
   void RestOnSunday() {
@@ -154,6 +168,37 @@ class PlayThrough : public PlayDriver {
     ASSERT_TRUE(BackInLoop());
     EXPECT_GT(cCalendar->GetHour(), hour);
   }
+  // "冒險" (its entry opened by the first talk), area 1 on the stage choice's one panel, the walk and
+  // every battle on it fought; a lost battle sends her back, and she goes home from there. Back in
+  // the room at 19 o'clock with the area's visit and the defeats counted as the walk went.
+  void Adventure(AdventureSeen* seen) {
+    const int visits = cBouData->GetAreaCount(1), defeats = cBouData->GetDefeatCount(1);
+    ASSERT_EQ(cCalendar->GetHour(), 10);
+    ASSERT_NO_FATAL_FAILURE(HolidayEntry(kAdventureEntry));
+    ASSERT_TRUE(Go(StageChoiceShown, 600)) << TaskState(kStageCode);
+    Rest(5);
+    ASSERT_EQ(StagePanels(), 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(FirstStagePanel(&x, &y));
+    ClickAt(x, y);
+    ASSERT_TRUE(Go([] { return !Task(kStageCode) && Walking(); }, 600)) << BouState();
+    ASSERT_EQ(Bou()->Area(), 1);
+    const bool lost = DriveAdventure(
+        seen, [seen] { return seen->lost > 0 && Walking(); },
+        [this](int turn) {
+          if (turn == 0) Mark("first battle command");
+        });
+    if (lost) {
+      ASSERT_NO_FATAL_FAILURE(AdventureGoHome());
+    }
+    ASSERT_TRUE(Go([] { return !Task(kTaskCodeBou); }, 900)) << BouState();
+    ASSERT_TRUE(BackInLoop()) << HubState();
+    EXPECT_FALSE(Task(kTaskCodeBouMap));
+    EXPECT_EQ(cCalendar->GetHour(), 19);
+    EXPECT_EQ(seen->won + seen->lost, seen->battles) << "each battle ends in a defeat or a loss";
+    EXPECT_EQ(cBouData->GetDefeatCount(1), defeats + seen->won);
+    EXPECT_EQ(cBouData->GetAreaCount(1), visits + (lost ? 0 : 1)) << "the goal counts the area";
+  }
   static Tsks_task* FindTask(int code) {
     Tsks_task* t = nullptr;
     return cTsks && cTsks->Search(code, &t) == 0 ? t : nullptr;
@@ -204,6 +249,7 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
   Mark("first sunday");
 
   std::vector<uint8_t> saved;
+  AdventureSeen adventure;
   int weeks = 0;
   for (; weeks < kWeeksToEnd + 2; ++weeks) {
     ASSERT_TRUE(ToSunday()) << Date() << " week " << weeks;
@@ -242,6 +288,14 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
       case 5:  // an outing: the park, then home by the button of the left screen
         ASSERT_NO_FATAL_FAILURE(Outing(1));
         break;
+      case 6: {  // an adventure with a battle
+        const long from = AppLoopTicks();
+        ASSERT_NO_FATAL_FAILURE(Adventure(&adventure));
+        std::fprintf(stderr, "adventure: %ld ticks, %d battles, %d turns, %d won, %d lost, %d treasures\n",
+                     AppLoopTicks() - from, adventure.battles, adventure.turns, adventure.won, adventure.lost,
+                     adventure.treasures);
+        break;
+      }
       default: break;
     }
     if (weeks == 100) Mark("week 100");
@@ -249,6 +303,8 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
     ASSERT_NO_FATAL_FAILURE(RestOnSunday());
   }
   EXPECT_EQ(weeks, kWeeksToEnd);
+  EXPECT_GE(adventure.battles, 1) << "the adventure's walk meets a battle";
+  EXPECT_GE(adventure.turns, adventure.battles) << "every battle is commanded at least once";
   EXPECT_EQ(Date(), "2009-04-05");
   // The ending's picture: opened in the album as it is shown, then fully in after its fade.
   ASSERT_TRUE(Go([] { return cGalleryMan->IsOpen(3001) == 1; }, 3000));
@@ -306,6 +362,14 @@ TEST_F(PlayThrough, FromTheLogoToTheEndingAndTheProgramPlaysTheSameGameFromTheIn
   for (const char* later : {"1023h Tsks_sc_scdl", "1026h Tsks_sc_useitem", "1028h Tsks_sc_sysmenu", "102Bh Tsks_sc_ode",
                             "1040h Tsks_sc_file", "0024h Tsks_c_continue", "0007h Tsks_c_ending"})
     EXPECT_NE(std::find(road.begin(), road.end(), later), road.end()) << later;
+  // The adventure's scenes, in the order they first came: after the outing, before the ending.
+  const std::vector<std::string> adventure_road = {"102Bh Tsks_sc_ode", "102Dh Tsks_sc_stgsel",
+                                                   "102Ch Tsks_sc_bou", "1050h Tsks_sc_boumap",
+                                                   "1030h Tsks_sc_btl", "0007h Tsks_c_ending"};
+  std::vector<std::string> adventure_seen;
+  for (const std::string& t : road)
+    if (std::find(adventure_road.begin(), adventure_road.end(), t) != adventure_road.end()) adventure_seen.push_back(t);
+  EXPECT_EQ(adventure_seen, adventure_road);
   // The same frames at the named points, the same saves and the same settings file at the end.
   for (const auto& [name, m] : marks) {
     int w = 0, h = 0;

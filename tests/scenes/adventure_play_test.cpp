@@ -15,113 +15,41 @@
 #include "model/room.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "scenes/scene_script.h"
-#include "scenes/tsks_sc_bou.h"
-#include "scenes/tsks_sc_boumap.h"
-#include "scenes/tsks_sc_btl.h"
-#include "windows/btl_act_win.h"
-#include "windows/btl_cmd_win.h"
-#include "windows/sel_win.h"
-#include "windows/stg_win.h"
-#include "windows/wm_stage_panel.h"
+#include "support/adventure_drive.h"
 
 namespace {
 
-constexpr int kStage = 0x102D, kBattle = 0x1030;
-constexpr int kSnack = 5001;  // what the sample's treasure holds
-constexpr int kAreaEventState = 4096, kAreaScriptState = 4097, kTreasureState = 8192;
+constexpr int kSnack = 5001;           // what the sample's treasure holds
 constexpr int kLastCheckPoint = 1120;  // the goal of the sample's area 1
 
-class AdventurePlay : public Hub {
+class AdventurePlay : public AdventureDriving<Hub> {
  protected:
-  template <class T>
-  static T* Live(int code) {
-    Tsks_task* t = nullptr;
-    return cTsks && cTsks->Search(code, &t) == 0 ? dynamic_cast<T*>(t) : nullptr;
-  }
-  static Tsks_sc_bou* Bou() { return Live<Tsks_sc_bou>(kTaskCodeBou); }
-  static Tsks_sc_boumap* Walk() { return Live<Tsks_sc_boumap>(kTaskCodeBouMap); }
-  static Tsks_sc_btl* Battle() { return Live<Tsks_sc_btl>(kBattle); }
-  static int BouState() { return Bou() ? Bou()->GetState() : -1; }
+  using Seen = AdventureSeen;
 
   // From the hub at 10 o'clock through "冒險" (it needs her flag 27) to the stage choice, open and
-  // still; the stage panel's rectangle as the window placed it.
+  // still.
   void ToStageChoice() {
     ASSERT_NO_FATAL_FAILURE(ToAdventureMenu());
     ClickEntry(2);
-    ASSERT_TRUE(UntilTask(kStage, 60));
-    BaseWin* w = nullptr;
-    ASSERT_TRUE(
-        Until([&] { return cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &w) == 0 && !cWinMan->IsBusy(); }, 120));
+    ASSERT_TRUE(UntilTask(kStageCode, 60));
+    ASSERT_TRUE(Until(StageChoiceShown, 120));
     Frames(5);
-    int x = 0, y = 0, wd = 0, h = 0;
-    ASSERT_EQ(cWinMan->GetRect(w->GetHandle(), &x, &y, &wd, &h), 0);
-    panel_x_ = x + 8;
-    panel_y_ = y + 32;
   }
   // Area 1 picked (the one panel of a daughter who has opened no other stage) and the walk under way.
   void PickArea1() {
-    const int px = panel_x_ + WMparts_StagePanel::kWidth / 2, py = panel_y_ + WMparts_StagePanel::kHeight / 2;
-    Frame(px, py);
-    Click(px, py);
+    int px = 0, py = 0;
+    ASSERT_TRUE(FirstStagePanel(&px, &py));
+    TapAt(px, py);
     plat::SeedRand(seed_);  // the walk's encounter rolls follow from here
-    ASSERT_TRUE(Until([] { return !cTsks->IsExist(kStage); }, 120));
+    ASSERT_TRUE(Until([] { return !cTsks->IsExist(kStageCode); }, 120));
     ASSERT_TRUE(UntilTask(kTaskCodeBou, 5));
-    ASSERT_TRUE(Until([] { return Walk() && Walk()->IsWalking(); }, 400)) << BouState();
+    ASSERT_TRUE(Until(Walking, 400)) << BouState();
   }
-
-  // What the drive saw.
-  struct Seen {
-    std::vector<int> events;  // event ids handed to the adventure, in order
-    int battles = 0, turns = 0, treasures = 0, won = 0, lost = 0;
-  };
-  // Plays on: the walk with the fast-forward key held, every battle turn commanded "fight" through
-  // the command window and its fight menu, every line of the scripts clicked away; until `stop`
-  // holds or the adventure is over. Named frames are dumped at the first sight of each scene.
-  bool Drive(Seen* seen, const std::function<bool()>& stop, int limit = 6000) {
-    int last_state = -1;
-    bool battle_seen = false;
-    for (int i = 0; i < limit; ++i) {
-      if (stop()) return true;
-      if (!cTsks->IsExist(kTaskCodeBou)) return false;
-      const int s = BouState();
-      if (s != last_state) {
-        if (s == kAreaEventState || s == kTreasureState) seen->events.push_back(Bou()->GetSpot());
-        if (s == kTreasureState) ++seen->treasures;
-        if (last_state == kAreaScriptState) {  // the area script's answer, as the adventure reads it
-          const int r = ScenePeek(0) / 100;
-          seen->won += r == 10;
-          seen->lost += r == 21;
-        }
-        last_state = s;
-      }
-      Tsks_sc_btl* b = Battle();
-      if (b && !battle_seen) {
-        ++seen->battles;
-        battle_seen = true;
-      }
-      if (!b) battle_seen = false;
-      if (b && b->GetState() == Tsks_sc_btl::kCommand && !cWinMan->IsBusy()) {
-        if (seen->turns == 0) DumpFrame("adventure_battle");
-        ++seen->turns;
-        Frames(4);
-        ClickAt(BtlCmdWin::kX + 28 + 8, BtlCmdWin::kY + 164 + 8);  // fight
-        Frames(16);
-        ClickAt(BtlActWin::kX + 20, BtlActWin::kY + 16);  // the fight menu's fight
-        Frames(2);
-      } else if (Walk() && Walk()->IsWalking()) {
-        Frame(40, 560, 0, {plat::kKeyLCtrl});
-      } else if (!b && (i % 8) == 0) {
-        Click(40, 560);  // a line of a script waiting for a click
-      } else {
-        Frame(40, 560);
-      }
-    }
-    return false;
-  }
-  void ClickAt(int x, int y) {
-    Frame(x, y);
-    Click(x, y);
+  // Plays on as the shared drive does; the first battle command's frame is dumped.
+  bool Drive(Seen* seen, const std::function<bool()>& stop) {
+    return DriveAdventure(seen, stop, [this](int turn) {
+      if (turn == 0) DumpFrame("adventure_battle");
+    });
   }
   // The daughter's values that the battle and the end script move, and her progress.
   struct Values {
@@ -139,21 +67,6 @@ class AdventurePlay : public Hub {
     BaseWin* w = nullptr;
     EXPECT_NE(cWinMan->SearchKind(WinKindNumber(WinKind::BouStsWin), &w), 0);
   }
-  // Home through the status panel's button and the question's "是", up to the end script's start.
-  void GoHome() {
-    Frames(2);
-    ClickAt(520 + 100, 352 + 178);
-    ASSERT_TRUE(Until([] { return BouState() == 31745; }, 30)) << BouState();
-    ASSERT_TRUE(Until([] { return !cWinMan->IsBusy(); }, 60));
-    ClickAt(632 + 24, 456 + 16 + 10);
-    ASSERT_TRUE(Until([] { return BouState() == 31747 || BouState() >= 32000; }, 30)) << BouState();
-    if (BouState() == 31747) {  // the goodbye stays until the button goes up
-      Frames(5);
-      Click(400, 300);
-    }
-    ASSERT_TRUE(Until([] { return BouState() == 32001; }, 60)) << BouState();
-  }
-  int panel_x_ = 0, panel_y_ = 0;
   uint32_t seed_ = 1;  // a draw that meets a slime before the treasure and the goal on its first roll
 };
 
@@ -163,9 +76,7 @@ class AdventurePlay : public Hub {
 TEST_F(AdventurePlay, AWalkFightsTheSlimeFindsTheTreasureAndReachesTheGoal) {
   ToStageChoice();
   DumpFrame("adventure_stage_choice");
-  BaseWin* stg = nullptr;
-  ASSERT_EQ(cWinMan->SearchKind(WinKindNumber(WinKind::StgWin), &stg), 0);
-  ASSERT_EQ(dynamic_cast<StgWin*>(stg)->Count(), 1);
+  ASSERT_EQ(StagePanels(), 1);
   cMusume->SetParam(mp::kStamina, 8000);  // HP 80.00: the slime cannot win
   cMusume->SetParam(mp::kAthletic, 3000);
   const Values before = Now();
@@ -237,7 +148,7 @@ TEST_F(AdventurePlay, ALostBattleSendsHerBackAndSheGoesHome) {
   EXPECT_EQ(Bou()->Events(), 0) << "a retreat is no handled event";
   EXPECT_EQ(cBouData->GetDefeatCount(1), before.slime_defeats);
 
-  GoHome();
+  AdventureGoHome();
   EXPECT_EQ(ScenePeek(8), 0) << "no goal";
   EXPECT_EQ(ScenePeek(12), 0) << "no defeat";
   UntilHome();

@@ -16,6 +16,7 @@
 #include "model/calendar.h"
 #include "model/cvx_yotei.h"
 #include "model/item_man.h"
+#include "model/musume.h"
 #include "model/oya.h"
 #include "model/room_scene.h"
 #include "model/sch_man.h"
@@ -400,11 +401,13 @@ TEST_F(SystemMenu, ARefusedQuitComesBackToTheMenu) {
 }
 
 // The talk: the standing picture is on screen while "talk\main" runs, slides out after it, and the
-// parent's record of the last talk becomes this week.
+// parent's record of the last talk becomes this week. The first talk has her ask for the adventure
+// (a second line to read) and opens it by her flag 27; a later talk is her one line.
 TEST_F(HomeTasks, TalkShowsTheStandingPictureAndRecordsTheWeek) {
   Ready();
   cCalendar->SetDate(2001, 5, 6);
   cOya->SetParam(Tsks_sc_talk::kLastTalkWeek, 0);
+  ASSERT_EQ(cMusume->Flags().Get(27), 0);
   uint32_t h = 0;
   ASSERT_EQ(cTsks->Create(0x102A, &h), 0);
   Frames(3);
@@ -416,13 +419,26 @@ TEST_F(HomeTasks, TalkShowsTheStandingPictureAndRecordsTheWeek) {
   EXPECT_TRUE(SceneScriptRunning());
   ASSERT_TRUE(Until([] { return Window(WinKind::MsgWin) != nullptr; }, 60));
   Frames(20);
-  Click(400, 300);  // the line is read
+  Click(400, 300);  // her line is read
+  Frames(20);
+  EXPECT_TRUE(cTsks->IsExist(0x102A)) << "the adventure's line waits for its click";
+  EXPECT_EQ(cMusume->Flags().Get(27), 0);
+  Click(400, 300);
   ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102A); }, 200));
+  EXPECT_NE(cMusume->Flags().Get(27), 0) << "the first talk opens the adventure";
   int week = 0;
   cOya->GetParam(Tsks_sc_talk::kLastTalkWeek, &week);
   EXPECT_EQ(week, cCalendar->GetWeekCount());
   EXPECT_GT(week, 0);
   EXPECT_EQ(cBdy->Get(picture), nullptr);
+
+  // Talked again: her one line, and the talk is over.
+  ASSERT_EQ(cTsks->Create(0x102A, &h), 0);
+  ASSERT_TRUE(Until([] { return Window(WinKind::MsgWin) != nullptr; }, 60));
+  Frames(20);
+  Click(400, 300);
+  ASSERT_TRUE(Until([] { return !cTsks->IsExist(0x102A); }, 200));
+  EXPECT_NE(cMusume->Flags().Get(27), 0);
   EXPECT_TRUE(boxes.boxes.empty()) << BoxTexts().front();
 }
 

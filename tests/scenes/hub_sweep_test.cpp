@@ -1,10 +1,13 @@
 // The game program played headless on the sample game from the title into the first Sunday's hub:
 // every command of the hub's command bar and holiday menu opens its screen and the hub takes the next
 // one, then a save from the main window's menu; a second start continues from the title, loads the
-// slot and saves it again into another slot, byte for byte the same.
+// slot and saves it again into another slot, byte for byte the same but for what a load and a new
+// day's entry change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -105,10 +108,11 @@ TEST_F(HubSweep, EveryCommandOpensItsScreenAndAContinuedGameSavesTheSameBytes) {
   Add({1950, 600, 450, true});
   Add({1983, 600, 450});
   Add({2016, 600, 450, true});
-  Holiday(2080, 1);  // the outing: its question read, then the go-home button of the town map
+  Add({2000, 600, 450});  // the first talk's second line: the adventure is open
+  Holiday(2080, 1);       // the outing: its question read, then the go-home button of the town map
   Add({2200, 776, 32});
   Add({2360, 776, 32});
-  Holiday(2750, 4);  // the friends view, closed by its button
+  Holiday(2750, 5);  // the friends view (below "冒險" now), closed by its button
   Add({2880, 680, 390});
   // The save from the main window's menu into slot 1.
   MenuItem(3000, 40015);
@@ -160,15 +164,25 @@ TEST_F(HubSweep, EveryCommandOpensItsScreenAndAContinuedGameSavesTheSameBytes) {
   // Work cell 12 is the save screen's word to its script: the saves it found (none, then one).
   // A new game keeps the status panel's rows in their first order (0x302 before 0x301); a load sorts
   // them, so those two 4-byte rows come back swapped. Every other byte must be equal.
-  constexpr size_t kScreenCell = 12450, kRows = 59394;
-  ASSERT_GT(saved.size(), kRows + 8);
+  // The first talk opened the adventure during the day, so area 1's first-visit month is recorded only
+  // when a day is next entered: the continue enters the Sunday again and records it there.
+  constexpr size_t kScreenCell = 12450, kRows = 59394, kArea1Month = 59690;
+  ASSERT_GT(saved.size(), kArea1Month + 4);
   std::vector<size_t> differ;
   for (size_t i = 0; i < saved.size(); ++i) {
     if (i >= kScreenCell && i < kScreenCell + 4) continue;
     if (i >= kRows && i < kRows + 8) continue;
+    if (i >= kArea1Month && i < kArea1Month + 4) continue;
     if (again[i] != saved[i]) differ.push_back(i);
   }
   EXPECT_EQ(differ, std::vector<size_t>{});
+  const auto month = [](const std::vector<char>& b) {
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + kArea1Month, sizeof v);
+    return v;
+  };
+  EXPECT_EQ(month(saved), 0);
+  EXPECT_GT(month(again), 0);
   EXPECT_TRUE(std::equal(again.begin() + kRows, again.begin() + kRows + 4, saved.begin() + kRows + 4));
   EXPECT_TRUE(std::equal(again.begin() + kRows + 4, again.begin() + kRows + 8, saved.begin() + kRows));
   EXPECT_EQ(Bytes("CVX01.SAV"), saved);

@@ -17,19 +17,17 @@
 #include "core/tsks.h"
 #include "core/tsks_task.h"
 #include "model/calendar.h"
-#include "model/moe.h"
-#include "model/room_scene.h"
 #include "platform/big5.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "support/adventure_drive.h"
+#include "support/daughter_point.h"
+#include "support/registration_answers.h"
 #include "support/sample_app.h"
 #include "windows/base_win.h"
 #include "windows/cmd_bar_win.h"
 #include "windows/cmd_menu_win.h"
 #include "windows/edu_win.h"
-#include "windows/inp_sel_birthday.h"
-#include "windows/inp_sel_strings.h"
 #include "windows/sel_win.h"
 #include "windows/win_kinds.h"
 #include "windows/win_man.h"
@@ -152,50 +150,14 @@ class PlayDriver : public AdventureDriving<SampleAppTest> {
     ASSERT_TRUE(UntilOpen(WinKind::SelWin));
     ClickAt(x + 24, y + 16 + SelWin::kRowH * row + 10);
   }
-  // A point on the daughter's figure as it shows now.
-  bool DaughterPoint(int* x, int* y) {
-    Moe* moe = nullptr;
-    cRoomScene->GetMoe(&moe);
-    for (int yy = 100; yy < 600 && moe; yy += 8)
-      for (int xx = 0; xx < 800; xx += 8)
-        if (moe->HitTest(xx, yy)) {
-          *x = xx, *y = yy;
-          return true;
-        }
-    return false;
-  }
 
   // ---- registration
-  void Name(std::initializer_list<const char*> chars) {
-    int tab = 1;
-    Rest(2);
-    for (const char* utf8 : chars) {
-      const std::string big5 = B5(utf8);
-      const int code = static_cast<uint8_t>(big5[0]) << 8 | static_cast<uint8_t>(big5[1]);
-      for (int t = 1; t <= 3; ++t)
-        for (int r = 0; r < 6; ++r)
-          for (int c = 0; c < 18; ++c)
-            if (InpSelStrings::CodeAt(t, r, c) == code) {
-              if (t != tab) Tap(176 + 64 * (t - 1) + 10, 100);
-              tab = t;
-              Tap(216 + 24 * c + 12, 192 + 24 * r + 12);
-            }
-    }
-    Tap(640, 100);  // OK
+  RegistrationAnswers Answers() {
+    return {[this](int x, int y) { Tap(x, y); }, [this](int frames) { Rest(frames); }};
   }
-  void Birthday(int month, int day) {
-    int x = 0, y = 0;
-    Rest(2);
-    InpSelBirthday::MonthCell(month, &x, &y);
-    Tap(x + 10, y + 10);
-    InpSelBirthday::DayCell(day, &x, &y);
-    Tap(x + 10, y + 10);
-    Tap(530, 300);
-  }
-  void Blood(int type) {
-    Rest(2);
-    Tap(296 + 28 + 40 * type + 10, 216 + 50);
-  }
+  void Name(std::initializer_list<const char*> chars) { Answers().Name(chars); }
+  void Birthday(int month, int day) { Answers().Birthday(month, day); }
+  void Blood(int type) { Answers().Blood(type); }
   void Tap(int x, int y) {
     ClickAt(x, y);
     Rest(2);

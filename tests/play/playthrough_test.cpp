@@ -19,6 +19,7 @@
 #include "core/env.h"
 #include "core/gallery_man.h"
 #include "core/save_game.h"
+#include "core/tsks_find.h"
 #include "model/bou_data.h"
 #include "model/chara_man.h"
 #include "model/sch_man.h"
@@ -56,10 +57,7 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 
 class PlayThrough : public PlayDriver {
  protected:
-  static Tsks_c_yasumi* HubTask() {
-    Tsks_task* t = nullptr;
-    return cTsks && cTsks->Search(0x03, &t) == 0 ? static_cast<Tsks_c_yasumi*>(t) : nullptr;
-  }
+  static Tsks_c_yasumi* HubTask() { return FindTaskAs<Tsks_c_yasumi>(0x03); }
   static int HubState() { return HubTask() ? HubTask()->GetState() : -1; }
   // The Sunday's command loop (or the ending, which takes the last Sunday's place).
   bool ToSunday() {
@@ -157,7 +155,7 @@ class PlayThrough : public PlayDriver {
     Rest(5);
     BaseSpot* spot = nullptr;
     ASSERT_EQ(cSpotMan->SearchSpot(place, &spot), 0);
-    Tsks_sc_ode* ode = dynamic_cast<Tsks_sc_ode*>(FindTask(Tsks_sc_ode::kCode));
+    Tsks_sc_ode* ode = FindTaskAs<Tsks_sc_ode>(Tsks_sc_ode::kCode);
     ASSERT_NE(ode, nullptr);
     ClickAt(spot->X() + 16 - ode->ScrollX(), spot->Y() + 16);
     ASSERT_TRUE(Go([] { return OutingState() == Tsks_sc_ode::kVisiting; }, 120)) << OutingState();
@@ -198,10 +196,6 @@ class PlayThrough : public PlayDriver {
     EXPECT_EQ(seen->won + seen->lost, seen->battles) << "each battle ends in a defeat or a loss";
     EXPECT_EQ(cBouData->GetDefeatCount(1), defeats + seen->won);
     EXPECT_EQ(cBouData->GetAreaCount(1), visits + (lost ? 0 : 1)) << "the goal counts the area";
-  }
-  static Tsks_task* FindTask(int code) {
-    Tsks_task* t = nullptr;
-    return cTsks && cTsks->Search(code, &t) == 0 ? t : nullptr;
   }
   // The sample's lessons and jobs as the planner lists them.
   std::vector<int> placed_;

@@ -22,6 +22,7 @@
 #include "scenes/sub_task_link.h"
 #include "scenes/tsks_c_yasumi.h"
 #include "script/task_link_policy.h"
+#include "support/daughter_point.h"
 #include "support/sample_app.h"
 #include "windows/cmd_menu_win.h"
 #include "windows/win_kinds.h"
@@ -132,18 +133,6 @@ class Hub : public SampleAppTest {
     ToLoop();
     cRoomScene->GetRoom()->SetClick(1);
     ASSERT_TRUE(UntilState(1539));
-  }
-  // A point on the daughter's figure as it shows now.
-  bool DaughterPoint(int* x, int* y) {
-    Moe* moe = nullptr;
-    cRoomScene->GetMoe(&moe);
-    for (int yy = 100; yy < 600 && moe; yy += 8)
-      for (int xx = 0; xx < 800; xx += 8)
-        if (moe->HitTest(xx, yy)) {
-          *x = xx, *y = yy;
-          return true;
-        }
-    return false;
   }
   static CmdMenuWin* Menu() {
     BaseWin* w = nullptr;

@@ -13,9 +13,8 @@
 #include "model/chara_man.h"
 #include "platform/big5.h"
 #include "scenes/scene_script.h"
+#include "support/registration_answers.h"
 #include "support/sample_app.h"
-#include "windows/inp_sel_birthday.h"
-#include "windows/inp_sel_strings.h"
 
 namespace {
 
@@ -60,36 +59,12 @@ class Registration : public SampleAppTest {
     Click(x, y);
     Frames(2);
   }
-  void Name(std::initializer_list<const char*> chars) {
-    int tab = 1;
-    Frames(2);
-    for (const char* utf8 : chars) {
-      const std::string big5 = B5(utf8);
-      const int code = static_cast<uint8_t>(big5[0]) << 8 | static_cast<uint8_t>(big5[1]);
-      for (int t = 1; t <= 3; ++t)
-        for (int r = 0; r < 6; ++r)
-          for (int c = 0; c < 18; ++c)
-            if (InpSelStrings::CodeAt(t, r, c) == code) {
-              if (t != tab) Tap(176 + 64 * (t - 1) + 10, 100);
-              tab = t;
-              Tap(216 + 24 * c + 12, 192 + 24 * r + 12);
-            }
-    }
-    Tap(640, 100);  // OK
+  RegistrationAnswers Answers() {
+    return {[this](int x, int y) { Tap(x, y); }, [this](int frames) { Frames(frames); }};
   }
-  void Birthday(int month, int day) {
-    int x = 0, y = 0;
-    Frames(2);
-    InpSelBirthday::MonthCell(month, &x, &y);
-    Tap(x + 10, y + 10);
-    InpSelBirthday::DayCell(day, &x, &y);
-    Tap(x + 10, y + 10);
-    Tap(530, 300);
-  }
-  void Blood(int type) {
-    Frames(2);
-    Tap(296 + 28 + 40 * type + 10, 216 + 50);
-  }
+  void Name(std::initializer_list<const char*> chars) { Answers().Name(chars); }
+  void Birthday(int month, int day) { Answers().Birthday(month, day); }
+  void Blood(int type) { Answers().Blood(type); }
   // The whole first pass: a mother, 林 美雪 and 志明, job category 4 "ＡＢＣ商會".
   void FirstPass() {
     Tap(296 + 108 + 10, 216 + 50);  // mother

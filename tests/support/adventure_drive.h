@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/tsks.h"
-#include "core/tsks_task.h"
+#include "core/tsks_find.h"
 #include "platform/input.h"
 #include "scenes/scene_script.h"
 #include "scenes/tsks_sc_bou.h"
@@ -36,14 +36,9 @@ class AdventureDriving : public Fixture {
   static constexpr int kAreaEventState = 4096, kAreaScriptState = 4097, kTreasureState = 8192;
   static constexpr int kAskHomeState = 31745, kGoodbyeState = 31747, kEndScriptState = 32001;
 
-  template <class T>
-  static T* Live(int code) {
-    Tsks_task* t = nullptr;
-    return cTsks && cTsks->Search(code, &t) == 0 ? dynamic_cast<T*>(t) : nullptr;
-  }
-  static Tsks_sc_bou* Bou() { return Live<Tsks_sc_bou>(kTaskCodeBou); }
-  static Tsks_sc_boumap* Walk() { return Live<Tsks_sc_boumap>(kTaskCodeBouMap); }
-  static Tsks_sc_btl* Battle() { return Live<Tsks_sc_btl>(kBattleCode); }
+  static Tsks_sc_bou* Bou() { return FindTaskAs<Tsks_sc_bou>(kTaskCodeBou); }
+  static Tsks_sc_boumap* Walk() { return FindTaskAs<Tsks_sc_boumap>(kTaskCodeBouMap); }
+  static Tsks_sc_btl* Battle() { return FindTaskAs<Tsks_sc_btl>(kBattleCode); }
   static int BouState() { return Bou() ? Bou()->GetState() : -1; }
   static bool Walking() { return Walk() && Walk()->IsWalking(); }
 

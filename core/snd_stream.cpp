@@ -31,7 +31,7 @@ int SndManStreamProc(void* arg) {
 }
 
 int SndMan::StreamWorkerState() const { return stream_->state; }
-uint32_t SndMan::StreamVisits() const { return stream_->visits; }
+uint32_t SndMan::StreamVisits() const { return stream_->kick.load(); }
 
 int SndMan::CreateStreamSPage(int ch, const char* name) {
   if (ch < 0 || ch >= kChannels) return -1;
@@ -248,7 +248,6 @@ void SndMan::ServeStream() {
   SndStream& s = *stream_;
   if (!s.worker.joinable() || !s.primed) return;
   if (!StreamWorkPending()) return;
-  ++s.visits;
   uint32_t want = ++s.kick;
   s.event.Wake();
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);

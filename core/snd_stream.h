@@ -31,7 +31,6 @@ struct SndStream {
   // Fixed step: each pull asks the worker to look at the cursor (kick) and waits until it has (served).
   std::atomic<uint32_t> kick{0};
   std::atomic<uint32_t> served{0};
-  uint32_t visits = 0;  // fixed-step pulls that handed over to the worker (main thread only)
 };
 
 void SndStreamProbe(SndStreamEvent event);
